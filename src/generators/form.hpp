@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+#include "context.hpp"
+#include "error.hpp"
+
+namespace generators::form {
+
+std::string form_block(const context::ScaffoldContext& ctx);
+
+// Appends the model form unless forms.py holds it.
+error::Result<void> generate_form(const context::ScaffoldContext& ctx);
+
+} // namespace generators::form

@@ -1,0 +1,10 @@
+#pragma once
+#include "context.hpp"
+#include "error.hpp"
+
+namespace generators::model {
+
+// Appends the model class and its admin registration, or skips an existing class.
+error::Result<void> generate_model(const context::ScaffoldContext& ctx);
+
+} // namespace generators::model

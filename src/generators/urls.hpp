@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+#include "context.hpp"
+#include "error.hpp"
+
+namespace generators::urls {
+
+std::string urls_module(const context::ScaffoldContext& ctx);
+
+// Writes urls.py whole.
+error::Result<void> generate_urls(const context::ScaffoldContext& ctx);
+
+} // namespace generators::urls

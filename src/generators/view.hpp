@@ -1,0 +1,10 @@
+#pragma once
+#include "context.hpp"
+#include "error.hpp"
+
+namespace generators::view {
+
+// Appends the five class-based views unless views.py holds them.
+error::Result<void> generate_view(const context::ScaffoldContext& ctx);
+
+} // namespace generators::view

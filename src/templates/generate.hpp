@@ -1,0 +1,10 @@
+#pragma once
+#include "context.hpp"
+#include "error.hpp"
+
+namespace templates {
+
+// Writes the five pages of the model into the app's template folder.
+error::Result<void> generate_all(const context::ScaffoldContext& ctx);
+
+} // namespace templates

@@ -1,0 +1,65 @@
+#pragma once
+// Runs the built binary as a user would and inspects the trees it works on.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace harness {
+
+inline const std::string brund_bin = BRUND_BIN;
+
+struct Options {
+    std::string cwd;                                      // empty: the test's own
+    std::vector<std::pair<std::string, std::string>> env; // the whole environment
+    std::optional<std::string> argv0;                     // default: the binary's path
+    std::optional<std::string> stdin_text;                // default: closed pipe
+    bool close_stdout = false;                            // start with fd 1 closed
+    bool close_stderr = false;
+    int timeout_seconds = 20;
+};
+
+struct Run {
+    int status = -1; // exit status, or -1 when killed by a signal
+    int signal = 0;
+    bool timed_out = false;
+    std::string out;
+    std::string err;
+};
+
+// Runs brund with `args` (argv[0] excluded).
+Run run(const std::vector<std::string>& args, const Options& options = {});
+Run run_in(const std::string& cwd, const std::vector<std::string>& args);
+
+// A fresh folder below the system's temporary folder, removed with the object.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
+
+  private:
+    std::string path_;
+};
+
+// A temporary folder that holds a manage.py, as a Django project does.
+class Project : public TempDir {
+  public:
+    Project();
+};
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& content); // parents made
+bool exists(const std::string& path);
+void make_dirs(const std::string& path);
+
+// Every regular file below `root` (links not followed), relative path to bytes;
+// folders map to "<dir>" and links to "-> target".
+std::map<std::string, std::string> snapshot(const std::string& root);
+
+} // namespace harness
