@@ -5,9 +5,15 @@
 namespace context {
 namespace {
 
-bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
-bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_lower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+bool is_upper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string ascii_lower(std::string_view text) {
     std::string out(text);
@@ -64,8 +70,8 @@ error::Result<ScaffoldContext> ScaffoldContext::create(std::string app, std::str
     std::string model_lower = ascii_lower(model);
     auto root = find_django_project_root(*cwd);
     if (!root) return error::fail(std::move(root.error()));
-    return ScaffoldContext{std::move(app),       std::move(model), std::move(model_lower),
-                           std::move(*fields), std::move(*root),  force};
+    return ScaffoldContext{std::move(app),     std::move(model), std::move(model_lower),
+                           std::move(*fields), std::move(*root), force};
 }
 
 std::string ScaffoldContext::human_name() const {
@@ -79,7 +85,9 @@ std::string ScaffoldContext::human_name() const {
     return out;
 }
 
-std::string ScaffoldContext::app_dir() const { return fs_util::join(project_root, app); }
+std::string ScaffoldContext::app_dir() const {
+    return fs_util::join(project_root, app);
+}
 
 std::string ScaffoldContext::template_dir() const {
     return fs_util::join(fs_util::join(app_dir(), "templates"), app);

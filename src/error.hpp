@@ -59,8 +59,8 @@ class ScaffoldError {
                                  AppNotFound, FileExists, Io>;
 
     template <class V>
-        requires std::is_constructible_v<Variant, V>
-    ScaffoldError(V value) : value_(std::move(value)) {}
+    requires std::is_constructible_v<Variant, V> ScaffoldError(V value)
+        : value_(std::move(value)) {}
 
     const Variant& value() const { return value_; }
     template <class V>
@@ -81,7 +81,9 @@ class ScaffoldError {
 template <class T>
 using Result = std::expected<T, ScaffoldError>;
 
-inline std::unexpected<ScaffoldError> fail(ScaffoldError e) { return std::unexpected(std::move(e)); }
+inline std::unexpected<ScaffoldError> fail(ScaffoldError e) {
+    return std::unexpected(std::move(e));
+}
 inline std::unexpected<ScaffoldError> io_failure(int code) {
     return fail(Io{IoError::from_errno(code)});
 }

@@ -37,7 +37,9 @@ int write_bytes(int fd, std::string_view text) {
 }
 
 error::Result<void> write_failure(int code) {
-    if (code == -1) return error::fail(error::Io{error::IoError::with_message(std::string(error::write_zero_message))});
+    if (code == -1)
+        return error::fail(
+            error::Io{error::IoError::with_message(std::string(error::write_zero_message))});
     return io_failure(code);
 }
 
@@ -138,7 +140,8 @@ error::Result<std::string> read_text(const std::string& path) {
     }
     ::close(fd);
     if (!unicode::is_valid_utf8(text)) {
-        return error::fail(error::Io{error::IoError::with_message(std::string(error::invalid_utf8_message))});
+        return error::fail(
+            error::Io{error::IoError::with_message(std::string(error::invalid_utf8_message))});
     }
     return text;
 }

@@ -49,9 +49,12 @@ void print_next_steps(const context::ScaffoldContext& ctx) {
 
 error::Result<void> generate(cli::GenerateItem item, const context::ScaffoldContext& ctx) {
     switch (item) {
-    case cli::GenerateItem::Model: return generators::model::generate_model(ctx);
-    case cli::GenerateItem::View: return generators::view::generate_view(ctx);
-    case cli::GenerateItem::Form: return generators::form::generate_form(ctx);
+    case cli::GenerateItem::Model:
+        return generators::model::generate_model(ctx);
+    case cli::GenerateItem::View:
+        return generators::view::generate_view(ctx);
+    case cli::GenerateItem::Form:
+        return generators::form::generate_form(ctx);
     case cli::GenerateItem::Template: {
         auto done = templates::generate_all(ctx);
         if (done) print_next_steps(ctx);
