@@ -88,6 +88,11 @@ Run run(const std::vector<std::string>& args, const Options& options) {
     for (auto& e : env_text) envp.push_back(e.data());
     envp.push_back(nullptr);
 
+    if (options.stdout_reader_gone) {
+        // Closed before the child exists, so its first write meets a broken pipe.
+        close(out_pipe[0]);
+        out_pipe[0] = -1;
+    }
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(in_pipe[0], 0);
@@ -112,7 +117,7 @@ Run run(const std::vector<std::string>& args, const Options& options) {
     Run result;
     pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
-    int open_count = 2;
+    int open_count = out_pipe[0] < 0 ? 1 : 2;
     const double deadline = now_seconds() + options.timeout_seconds;
     while (open_count > 0) {
         const int left_ms = static_cast<int>((deadline - now_seconds()) * 1000);

@@ -18,6 +18,7 @@ struct Options {
     std::optional<std::string> stdin_text;                // default: closed pipe
     bool close_stdout = false;                            // start with fd 1 closed
     bool close_stderr = false;
+    bool stdout_reader_gone = false; // fd 1 is a pipe whose reading end is already closed
     int timeout_seconds = 20;
 };
 
