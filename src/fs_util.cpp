@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "unicode.hpp"
 
@@ -34,22 +35,6 @@ int write_bytes(int fd, std::string_view text) {
         text.remove_prefix(static_cast<std::size_t>(n));
     }
     return 0;
-}
-
-error::Result<void> write_failure(int code) {
-    if (code == -1)
-        return error::fail(
-            error::Io{error::IoError::with_message(std::string(error::write_zero_message))});
-    return io_failure(code);
-}
-
-error::Result<void> write_fd(const std::string& path, int flags, std::string_view content) {
-    const int fd = open_retrying(path.c_str(), flags, 0666);
-    if (fd < 0) return io_failure(errno);
-    const int code = write_bytes(fd, content);
-    ::close(fd);
-    if (code != 0) return write_failure(code);
-    return {};
 }
 
 } // namespace
@@ -120,7 +105,9 @@ error::Result<void> create_dir_all(const std::string& path) {
     return io_failure(second);
 }
 
-error::Result<std::string> read_text(const std::string& path) {
+namespace {
+
+error::Result<std::string> read_bytes(const std::string& path) {
     const int fd = open_retrying(path.c_str(), O_RDONLY);
     if (fd < 0) return io_failure(errno);
     std::string text;
@@ -139,11 +126,224 @@ error::Result<std::string> read_text(const std::string& path) {
         text.append(chunk, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    if (!unicode::is_valid_utf8(text)) {
+    return text;
+}
+
+error::Result<void> write_failure(int code) {
+    if (code == -1) {
+        return error::fail(
+            error::Io{error::IoError::with_message(std::string(error::write_zero_message))});
+    }
+    return io_failure(code);
+}
+
+bool is_errno(const error::ScaffoldError& e, int code) {
+    const auto* io = e.get<error::Io>();
+    return io != nullptr && io->error.code == code;
+}
+
+// 0, or the errno of a failed close. EINTR is not repeated: on Linux the
+// descriptor is gone by then.
+int close_checked(int fd) {
+    if (::close(fd) == 0 || errno == EINTR) return 0;
+    return errno;
+}
+
+// Like write_bytes, from `offset` on; `done` counts the bytes written.
+int pwrite_bytes(int fd, std::string_view text, off_t offset, std::size_t& done) {
+    done = 0;
+    while (done < text.size()) {
+        const ssize_t n =
+            ::pwrite(fd, text.data() + done, text.size() - done, offset + static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return -1;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// The entry that a chain of symbolic links at the last component ends at
+// (the path itself when it is no link). Renames and exclusive creates aim
+// there, so that a link stays a link and its target gets the text.
+error::Result<std::string> final_target(const std::string& path) {
+    std::string current = path;
+    for (int hops = 0; hops <= 40; ++hops) {
+        struct stat st;
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        while (true) {
+            const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+            if (n < 0) return io_failure(errno);
+            if (static_cast<std::size_t>(n) < target.size()) {
+                target.resize(static_cast<std::size_t>(n));
+                break;
+            }
+            target.resize(target.size() * 2);
+        }
+        const std::string dir = parent(current);
+        current = target.starts_with('/') || dir.empty() ? target : join(dir, target);
+    }
+    return io_failure(ELOOP);
+}
+
+std::string base_name(std::string_view path) {
+    const std::size_t slash = path.find_last_of('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+struct NewFile {
+    int fd;
+    std::string path; // the entry made, removed again when the write fails
+};
+
+// Creates a file that is absent, through a dangling link if need be; EEXIST
+// when something got there first.
+error::Result<NewFile> create_exclusive(const std::string& path, int flags) {
+    auto target = final_target(path);
+    if (!target) return error::fail(std::move(target.error()));
+    const int fd = open_retrying(target->c_str(), O_WRONLY | O_CREAT | O_EXCL | flags, 0666);
+    if (fd < 0) return io_failure(errno);
+    return NewFile{fd, std::move(*target)};
+}
+
+// Writes a file just created; on failure it is removed, so that a failed
+// write leaves the path as absent as it was.
+error::Result<void> fill_new_file(const NewFile& file, std::string_view content) {
+    int code = write_bytes(file.fd, content);
+    const int closed = close_checked(file.fd);
+    if (code == 0) code = closed;
+    if (code != 0) {
+        ::unlink(file.path.c_str());
+        return write_failure(code);
+    }
+    return {};
+}
+
+// Replaces a regular file with a single link by a fresh one: the whole text
+// goes to a temporary file beside the final target, which gets the old
+// file's owner and mode and is then renamed over it. Whatever fails before
+// the rename leaves the old file as it was, a killed process included.
+// `true` when done; `false` when the temporary file could not be set up as
+// the old file (no room for it in the folder, an owner we may not give),
+// and the caller has to rewrite the file in place instead.
+error::Result<bool> replace_via_temp(const std::string& path, const struct stat& old,
+                                     std::string_view content) {
+    auto target = final_target(path);
+    if (!target) return false;
+    struct stat now;
+    if (::stat(target->c_str(), &now) != 0 || now.st_dev != old.st_dev ||
+        now.st_ino != old.st_ino) {
+        return false;
+    }
+    const std::string dir = parent(*target);
+    std::string temp = dir.empty() ? std::string(".") : dir;
+    temp.append("/.").append(base_name(*target)).append(".brund-XXXXXX");
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    // Owner first: a change of owner may clear set-id bits that the mode restores.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 || ::fchmod(fd, old.st_mode & 07777) != 0) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    int code = write_bytes(fd, content);
+    const int closed = close_checked(fd);
+    if (code == 0) code = closed;
+    if (code == 0 && ::rename(temp.c_str(), target->c_str()) != 0) code = errno;
+    if (code != 0) {
+        ::unlink(temp.c_str());
+        return error::fail(write_failure(code).error());
+    }
+    return true;
+}
+
+// Rewrites the file behind `fd` in place, for a file with several hard links
+// (a rename would cut them) or one whose owner a new file cannot get. The new
+// text is written over the old one from the start and the file is cut to the
+// new length only once the whole text is in; when a write fails, the bytes
+// overwritten so far are put back and the file is cut to its old length.
+// Restoring only rewrites blocks that were just written, so it still fits a
+// full disk or a size limit. A process killed in the middle can leave a mix,
+// which is why the rename is preferred wherever it keeps the file's identity.
+error::Result<void> rewrite_in_place(const std::string& path, int fd, const struct stat& old,
+                                     std::string_view content) {
+    // The old bytes, for undoing; a file we may not read is written as is.
+    auto saved = read_bytes(path);
+    const std::string old_text = saved ? std::move(*saved) : std::string();
+    const auto old_size = static_cast<std::size_t>(old.st_size);
+    auto undo = [&](std::size_t written) {
+        if (!saved) return;
+        std::size_t ignored = 0;
+        // Best effort: the failure being undone is the one to report.
+        if (pwrite_bytes(fd, std::string_view(old_text).substr(0, written), 0, ignored) == 0 &&
+            ::ftruncate(fd, static_cast<off_t>(old_size)) == 0) {
+            return;
+        }
+    };
+    std::size_t written = 0;
+    if (const int code = pwrite_bytes(fd, content, 0, written); code != 0) {
+        undo(written);
+        return write_failure(code);
+    }
+    if (content.size() < old_size && ::ftruncate(fd, static_cast<off_t>(content.size())) != 0) {
+        const int code = errno;
+        undo(written);
+        return io_failure(code);
+    }
+    return {};
+}
+
+// Writes the whole text into the existing entry open as `fd` (write only).
+error::Result<void> replace_existing(const std::string& path, int fd, std::string_view content) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int code = errno;
+        ::close(fd);
+        return io_failure(code);
+    }
+    error::Result<void> done;
+    if (!S_ISREG(st.st_mode)) {
+        // A device or a pipe is written, never replaced: renaming over a
+        // device node would destroy it.
+        if (const int code = write_bytes(fd, content); code != 0) done = write_failure(code);
+    } else {
+        auto renamed = st.st_nlink == 1 ? replace_via_temp(path, st, content) : false;
+        if (!renamed)
+            done = error::fail(std::move(renamed.error()));
+        else if (!*renamed)
+            done = rewrite_in_place(path, fd, st, content);
+    }
+    const int closed = close_checked(fd);
+    if (done && closed != 0) return io_failure(closed);
+    return done;
+}
+
+} // namespace
+
+error::Result<std::string> read_text(const std::string& path) {
+    auto text = read_bytes(path);
+    if (text && !unicode::is_valid_utf8(*text)) {
         return error::fail(
             error::Io{error::IoError::with_message(std::string(error::invalid_utf8_message))});
     }
     return text;
+}
+
+error::Result<void> write_whole(const std::string& path, std::string_view content) {
+    // Two rounds at most: a file that appears between the two opens is
+    // then replaced like any existing one.
+    for (int round = 0; round < 2; ++round) {
+        const int fd = open_retrying(path.c_str(), O_WRONLY);
+        if (fd >= 0) return replace_existing(path, fd, content);
+        if (errno != ENOENT) return io_failure(errno);
+        auto created = create_exclusive(path, 0);
+        if (created) return fill_new_file(*created, content);
+        if (!is_errno(created.error(), EEXIST)) return error::fail(std::move(created.error()));
+    }
+    return io_failure(EEXIST);
 }
 
 error::Result<void> write_new(const std::string& path, std::string_view content, bool force) {
@@ -152,20 +352,44 @@ error::Result<void> write_new(const std::string& path, std::string_view content,
     return write_whole(path, content);
 }
 
+namespace {
+
+// Appends to a module that exists; a failed write is cut back to the old
+// length so that no part of the block stays behind.
+error::Result<void> append_existing(const std::string& path, std::string_view content) {
+    const int fd = open_retrying(path.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666);
+    if (fd < 0) return io_failure(errno);
+    struct stat st;
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const off_t old_size = regular ? st.st_size : 0;
+    if (const int code = write_bytes(fd, content); code != 0) {
+        // Best effort: the write's own error is the one to report.
+        if (regular && ::ftruncate(fd, old_size) != 0) errno = code;
+        ::close(fd);
+        return write_failure(code);
+    }
+    if (const int code = close_checked(fd); code != 0) {
+        if (regular && ::truncate(path.c_str(), old_size) != 0) errno = code;
+        return io_failure(code);
+    }
+    return {};
+}
+
+} // namespace
+
 error::Result<void> append_unique(const std::string& path, std::string_view marker,
                                   std::string_view content, bool /*force*/) {
     if (exists(path)) {
         auto text = read_text(path);
         if (!text) return error::fail(std::move(text.error()));
         if (text->find(marker) != std::string::npos) return {};
-    } else if (auto made = create_dir_all(parent(path)); !made) {
-        return made;
+        return append_existing(path, content);
     }
-    return write_fd(path, O_WRONLY | O_CREAT | O_APPEND, content);
-}
-
-error::Result<void> write_whole(const std::string& path, std::string_view content) {
-    return write_fd(path, O_WRONLY | O_CREAT | O_TRUNC, content);
+    if (auto made = create_dir_all(parent(path)); !made) return made;
+    auto created = create_exclusive(path, O_APPEND);
+    if (created) return fill_new_file(*created, content);
+    if (is_errno(created.error(), EEXIST)) return append_existing(path, content);
+    return error::fail(std::move(created.error()));
 }
 
 } // namespace fs_util

@@ -31,12 +31,15 @@ error::Result<std::string> read_text(const std::string& path);
 // Writes the whole file; an existing one is refused unless `force`.
 error::Result<void> write_new(const std::string& path, std::string_view content, bool force);
 
-// Appends `content` unless the module already contains `marker`.
+// Appends `content` unless the module already contains `marker`. A failed
+// write leaves no part of the block behind.
 error::Result<void> append_unique(const std::string& path, std::string_view marker,
                                   std::string_view content, bool force);
 
 // Writes the whole file without the existence check (create or replace);
-// parent folders are not created.
+// parent folders are not created. Symbolic links are written through. An
+// existing regular file is replaced so that a failed write leaves its old
+// bytes, mode and owner; a file that was missing stays missing on failure.
 error::Result<void> write_whole(const std::string& path, std::string_view content);
 
 } // namespace fs_util
