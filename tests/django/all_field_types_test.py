@@ -90,6 +90,8 @@ def walk(b, url):
         at_time=datetime.time(8, 0),
         moment=datetime.datetime(2023, 5, 6, 8, 0, tzinfo=timezone.utc))
 
+    b.admin_pages("catalog", "Sample", 1)
+
     utc = timezone.utc
     update = {"name": "Gadget", "body": "Other text", "slug": "gadget", "email": "b@example.org",
               "website": "http://example.org/", "count": "-5", "rank": "32767",

@@ -254,6 +254,27 @@ class Browser:
                 self.pages += 1
         return page
 
+    def admin_pages(self, app, model, pk):
+        """The admin registration: changelist, add and change pages render for a superuser.
+
+        Admin templates are Django's own, which rely on unresolved variables
+        rendering empty, so only the status is checked here.
+        """
+        from django.contrib.auth import get_user_model
+
+        user = get_user_model().objects.create_superuser("admin", "admin@example.com", "pw")
+        self.client.force_login(user)
+        try:
+            for path in ("", "add/", f"{pk}/change/"):
+                url = f"/admin/{app}/{model.lower()}/{path}"
+                response = self.client.get(url)
+                if response.status_code != 200:
+                    raise AssertionError(f"GET {url}: status {response.status_code}")
+                self.pages += 1
+        finally:
+            self.client.logout()
+            user.delete()
+
     def submit(self, page, values=None):
         """Fills the page's form like a browser (True/False tick a checkbox) and posts it."""
         form = page.form()
@@ -437,6 +458,11 @@ class Crud:
             if isinstance(value, bool):
                 if field["checked"] != value:
                     raise AssertionError(f"update form: {name} checked={field['checked']}")
+            elif field["tag"] == "select":
+                if [v for v, selected, _ in field["options"] if selected] != [value]:
+                    raise AssertionError(f"update form: {name} options {field['options']}")
+            elif field["value"] not in (value, value + ":00"):  # times come back with seconds
+                raise AssertionError(f"update form: {name} holds {field['value']!r}, not {value!r}")
         self.b.post_expect_redirect(form, update, self.list_url)
         page = self.list_page(existing + 1)
         page.expect(*map(text_of, shown_update))

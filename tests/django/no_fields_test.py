@@ -4,6 +4,11 @@ Limit of the generated code: the form of a model without fields has no input,
 so no POST can be invalid and the create form's error list cannot be shown;
 the test asserts that an empty POST creates a record instead. The list shows
 the record's text form under the "Summary" column.
+
+Limit of the generated code: the list page has no controls for moving between
+pages, so with more records than the view's page size (25) the older ones are
+not reachable from the list; the test asserts that only 25 rows show and that
+no link leads further.
 """
 
 import sys
@@ -45,6 +50,12 @@ def walk(b, url):
     page.expect(f"Note object ({pk + 1})", f"Note object ({pk + 2})")
     if [notes.record_pk(page, i) for i in range(2)] != [pk + 2, pk + 1]:
         raise AssertionError(f"order {page.links}")
+
+    notes.model_class().objects.bulk_create(notes.model_class()() for _ in range(24))
+    page = b.get(url, notes.template("list"))
+    if len(page.hrefs("View")) != 25 or any("page=" in href for href, _ in page.links):
+        raise AssertionError(f"page of 26 records: {len(page.hrefs('View'))} rows, {page.links}")
+    b.get(url + "?page=2", notes.template("list")).expect(f"Note object ({pk + 1})")
 
 
 if __name__ == "__main__":
