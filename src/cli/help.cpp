@@ -110,7 +110,9 @@ StyledText usage_line(const CommandDef& level, std::string_view name,
     StyledText out;
     out.literal(name);
     if (recognised) {
+        // Help and version end the run when given, so only switches are written.
         for (const OptionDef& option : level.options) {
+            if (option.kind != OptionKind::Switch) continue;
             if (std::find(recognised->begin(), recognised->end(), option.id) != recognised->end()) {
                 out.add(" ").literal("--" + option.long_name);
             }
