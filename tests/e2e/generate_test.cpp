@@ -451,6 +451,32 @@ TEST(Generate, ModulesCompile) {
             "cd '" + p.path() + "/blog' && /usr/bin/python3 -B -m py_compile " + module + " 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << module;
     }
+    // With Django at hand, the app (a hand-written package around the
+    // generated modules) also imports and passes the system checks.
+    if (std::system("/usr/bin/python3 -c 'import django' 2>/dev/null") != 0) return;
+    write_file(p / "blog/__init__.py", "");
+    write_file(p / "blog/migrations/__init__.py", "");
+    write_file(p / "settings.py",
+               "SECRET_KEY = 'x'\nINSTALLED_APPS = ['django.contrib.admin', "
+               "'django.contrib.auth', 'django.contrib.contenttypes', 'django.contrib.sessions', "
+               "'django.contrib.messages', 'blog']\nDATABASES = {'default': {'ENGINE': "
+               "'django.db.backends.sqlite3', 'NAME': ':memory:'}}\nDEFAULT_AUTO_FIELD = "
+               "'django.db.models.BigAutoField'\nTEMPLATES = [{'BACKEND': "
+               "'django.template.backends.django.DjangoTemplates', 'APP_DIRS': True, 'OPTIONS': "
+               "{'context_processors': ['django.contrib.auth.context_processors.auth', "
+               "'django.contrib.messages.context_processors.messages', "
+               "'django.template.context_processors.request']}}]\nMIDDLEWARE = "
+               "['django.contrib.sessions.middleware.SessionMiddleware', "
+               "'django.contrib.auth.middleware.AuthenticationMiddleware', "
+               "'django.contrib.messages.middleware.MessageMiddleware']\n");
+    write_file(p / "check.py", "import django\ndjango.setup()\n"
+                               "import blog.models, blog.admin, blog.forms, blog.views\n"
+                               "from django.core.management import call_command\n"
+                               "call_command('check', 'blog')\n");
+    const std::string cmd = "cd '" + p.path() +
+                            "' && DJANGO_SETTINGS_MODULE=settings /usr/bin/python3 -B check.py "
+                            ">/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
 } // namespace

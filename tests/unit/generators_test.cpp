@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <optional>
+
+#include "codegen/python.hpp"
+#include "context.hpp"
+#include "fs_test_support.hpp"
+#include "generators/app.hpp"
+#include "generators/urls.hpp"
+
+namespace {
+
+using fs_test::outcome;
+using fs_test::present;
+using fs_test::read;
+using fs_test::TempDir;
+using fs_test::write;
+
+const std::string import_line = "from django.db import models\n";
+
+context::ScaffoldContext make_ctx(const std::string& root, bool force = false) {
+    return {"blog", "Post", "post", {{"title", "CharField"}}, root, force};
+}
+
+// What `body` printed on standard output, with its result beside it.
+template <class F>
+std::pair<std::string, std::string> capture(F body) {
+    std::fflush(stdout);
+    char name[] = "/tmp/brund-out-XXXXXX";
+    const int fd = ::mkstemp(name);
+    const int saved = ::dup(1);
+    ::dup2(fd, 1);
+    const std::string result = outcome(body());
+    ::dup2(saved, 1);
+    ::close(saved);
+    ::close(fd);
+    const std::string printed = read(name);
+    ::unlink(name);
+    return {result, printed};
+}
+
+TEST(ImportCheck, Cases) {
+    struct Case {
+        std::optional<std::string> before; // nothing: no models.py
+        std::string after;
+    };
+    const Case cases[] = {
+        {std::nullopt, import_line},
+        {"", import_line},
+        {"x = 1\n", import_line + "x = 1\n"},
+        {"from django.db import models", "from django.db import models"},
+        {"from django.db import model", import_line + "from django.db import model"},
+        {"# from django.db import models, maybe\n", "# from django.db import models, maybe\n"},
+        {"FROM DJANGO.DB IMPORT MODELS\n", import_line + "FROM DJANGO.DB IMPORT MODELS\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before.value_or("(missing)"));
+        TempDir t;
+        if (c.before) write(t / "models.py", *c.before);
+        EXPECT_EQ(outcome(generators::app::ensure_models_import(t / "models.py")), "ok");
+        EXPECT_EQ(read(t / "models.py"), c.after);
+        EXPECT_EQ(fs_test::names_in(t.path()), std::set<std::string>{"models.py"});
+    }
+}
+
+TEST(ImportCheck, Failures) {
+    TempDir t;
+    // No folder is made for a missing models.py.
+    EXPECT_EQ(outcome(generators::app::ensure_models_import(t / "gone/models.py")),
+              "No such file or directory (os error 2)");
+    EXPECT_FALSE(present(t / "gone"));
+    ::mkdir((t / "models.py").c_str(), 0777);
+    EXPECT_EQ(outcome(generators::app::ensure_models_import(t / "models.py")),
+              "Is a directory (os error 21)");
+    write(t / "bad/models.py", "\x80\n");
+    EXPECT_EQ(outcome(generators::app::ensure_models_import(t / "bad/models.py")),
+              "stream did not contain valid UTF-8");
+    EXPECT_EQ(read(t / "bad/models.py"), "\x80\n");
+}
+
+TEST(ImportCheck, RewriteKeepsLinksModeAndLosesNothingOnFailure) {
+    TempDir t;
+    write(t / "real/models.py", std::string(100, '#'));
+    ::chmod((t / "real/models.py").c_str(), 0640);
+    ::symlink("real/models.py", (t / "models.py").c_str());
+    for (rlim_t limit : {rlim_t{50}, rlim_t{120}}) {
+        EXPECT_EQ(
+            fs_test::with_size_limit(
+                limit,
+                [&] { return outcome(generators::app::ensure_models_import(t / "models.py")); }),
+            "File too large (os error 27)");
+        EXPECT_EQ(read(t / "real/models.py"), std::string(100, '#'));
+    }
+    ASSERT_EQ(outcome(generators::app::ensure_models_import(t / "models.py")), "ok");
+    EXPECT_EQ(read(t / "real/models.py"), import_line + std::string(100, '#'));
+    EXPECT_TRUE(S_ISLNK(fs_test::lstat_of(t / "models.py").st_mode));
+    EXPECT_EQ(fs_test::lstat_of(t / "real/models.py").st_mode & 07777, 0640u);
+    EXPECT_EQ(fs_test::names_in(t / "real"), std::set<std::string>{"models.py"});
+}
+
+TEST(CreateApp, FreshProject) {
+    TempDir t;
+    ASSERT_EQ(outcome(generators::app::create_app(make_ctx(t.path()))), "ok");
+    EXPECT_TRUE(fs_test::is_dir(t / "blog/templates/blog"));
+    for (const char* empty :
+         {"__init__.py", "migrations/__init__.py", "views.py", "forms.py", "admin.py"}) {
+        EXPECT_EQ(read(t / "blog/" + empty), "") << empty;
+    }
+    EXPECT_EQ(read(t / "blog/models.py"), import_line);
+    EXPECT_EQ(read(t / "blog/apps.py"), codegen::python::app_config(make_ctx(t.path())));
+    // A second run stops at the first package file.
+    EXPECT_EQ(outcome(generators::app::create_app(make_ctx(t.path()))),
+              "FileExists " + (t / "blog/__init__.py"));
+}
+
+TEST(CreateApp, ExistingAppFolder) {
+    TempDir t;
+    write(t / "blog/apps.py", "# mine\n");
+    ASSERT_EQ(outcome(generators::app::create_app(make_ctx(t.path()))), "ok");
+    EXPECT_FALSE(present(t / "blog/templates")); // left to the template step
+    EXPECT_EQ(read(t / "blog/apps.py"), "# mine\n");
+
+    write(t / "blog/models.py", "class Old: pass\n");
+    ASSERT_EQ(outcome(generators::app::create_app(make_ctx(t.path(), true))), "ok");
+    EXPECT_EQ(read(t / "blog/models.py"), import_line);
+    EXPECT_EQ(read(t / "blog/apps.py"), codegen::python::app_config(make_ctx(t.path())));
+}
+
+TEST(CreateApp, StopsAtTheFirstPresentPackageFile) {
+    TempDir t;
+    write(t / "blog/migrations/__init__.py", "# kept\n");
+    EXPECT_EQ(outcome(generators::app::create_app(make_ctx(t.path()))),
+              "FileExists " + (t / "blog/migrations/__init__.py"));
+    EXPECT_TRUE(present(t / "blog/__init__.py"));
+    EXPECT_FALSE(present(t / "blog/models.py"));
+    EXPECT_EQ(read(t / "blog/migrations/__init__.py"), "# kept\n");
+}
+
+TEST(CreateApp, AppPathThatIsAFileOrALink) {
+    for (bool force : {false, true}) {
+        TempDir t;
+        write(t / "blog", "x");
+        EXPECT_EQ(outcome(generators::app::create_app(make_ctx(t.path(), force))),
+                  "File exists (os error 17)");
+        EXPECT_EQ(read(t / "blog"), "x");
+    }
+    TempDir t;
+    ::mkdir((t / "real").c_str(), 0777);
+    ::symlink("real", (t / "blog").c_str());
+    ASSERT_EQ(outcome(generators::app::create_app(make_ctx(t.path()))), "ok");
+    EXPECT_EQ(read(t / "real/models.py"), import_line);
+}
+
+TEST(GenerateUrls, OutcomeTable) {
+    const std::string line = "\u2705 URLs for 'Post' generated\n";
+    struct Case {
+        bool present;
+        bool force;
+        bool written;
+    };
+    const Case cases[] = {
+        {false, false, true}, {false, true, true}, {true, false, false}, {true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.present) + std::to_string(c.force));
+        TempDir t;
+        const auto ctx = make_ctx(t.path(), c.force);
+        const std::string path = t / "blog/urls.py";
+        if (c.present) write(path, "# other routes\n");
+        const auto [result, printed] =
+            capture([&] { return generators::urls::generate_urls(ctx); });
+        EXPECT_EQ(result, c.written ? "ok" : "FileExists " + path);
+        EXPECT_EQ(printed, c.written ? line : "");
+        EXPECT_EQ(read(path), c.written ? generators::urls::urls_module(ctx) : "# other routes\n");
+    }
+}
+
+TEST(GenerateUrls, UrlsAndAppsModulesCompile) {
+    if (::access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "no /usr/bin/python3";
+    TempDir t;
+    context::ScaffoldContext ctx{"my_shop", "OrderItem", "orderitem", {}, t.path(), false};
+    write(t / "urls.py", generators::urls::urls_module(ctx));
+    write(t / "apps.py", codegen::python::app_config(ctx));
+    const std::string cmd =
+        "cd '" + t.path() + "' && /usr/bin/python3 -B -m py_compile urls.py apps.py 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+} // namespace
