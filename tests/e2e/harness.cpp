@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -101,6 +102,12 @@ Run run(const std::vector<std::string>& args, const Options& options) {
         if (options.close_stdout) close(1);
         if (options.close_stderr) close(2);
         if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(125);
+        if (options.remove_cwd && rmdir(options.cwd.c_str()) != 0) _exit(125);
+        if (options.file_size_limit) {
+            signal(SIGXFSZ, SIG_IGN); // stays ignored across exec
+            const rlimit limit{*options.file_size_limit, *options.file_size_limit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+        }
         signal(SIGPIPE, SIG_DFL);
         execve(brund_bin.c_str(), argv.data(), envp.data());
         _exit(127);

@@ -19,6 +19,12 @@ struct Options {
     bool close_stdout = false;                            // start with fd 1 closed
     bool close_stderr = false;
     bool stdout_reader_gone = false; // fd 1 is a pipe whose reading end is already closed
+    // The child removes the folder `cwd` after entering it, so that the tool
+    // starts in a current directory that no longer exists.
+    bool remove_cwd = false;
+    // RLIMIT_FSIZE for the child, with SIGXFSZ ignored: writes past the limit
+    // fail with EFBIG instead of killing the process.
+    std::optional<unsigned long long> file_size_limit;
     int timeout_seconds = 20;
 };
 
