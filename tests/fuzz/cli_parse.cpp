@@ -78,7 +78,9 @@ void check_exit(const cli::Exit& exit, const std::vector<std::string>& args) {
         bool asked = false;
         for (std::size_t i = 1; i < args.size(); ++i) {
             const std::string& a = args[i];
-            asked |= a == "-h" || a == "--help" || a == "-V" || a == "--version" || a == "help";
+            asked |= a == "--help" || a == "--version" || a == "help";
+            // A cluster of short flags is read letter by letter from the left.
+            asked |= a.size() >= 2 && a[0] == '-' && (a[1] == 'h' || a[1] == 'V');
         }
         FUZZ_CHECK(asked);
     }
