@@ -112,10 +112,25 @@ error::Result<std::string> read_bytes(const std::string& path) {
     if (fd < 0) return io_failure(errno);
     std::string text;
     struct stat st;
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
+    const std::size_t expected =
+        ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    // The size the file had is read straight into the text, with no copy
+    // through a buffer; whatever follows (a file still growing, or one whose
+    // size the system does not know) goes through the chunk until the end.
     char chunk[65536];
     while (true) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        const bool direct = text.size() < expected;
+        ssize_t n = 0;
+        if (direct) {
+            const std::size_t used = text.size();
+            text.resize_and_overwrite(expected,
+                                      [&n, fd, used, expected](char* buffer, std::size_t) {
+                                          n = ::read(fd, buffer + used, expected - used);
+                                          return used + static_cast<std::size_t>(n > 0 ? n : 0);
+                                      });
+        } else {
+            n = ::read(fd, chunk, sizeof chunk);
+        }
         if (n < 0) {
             if (errno == EINTR) continue;
             const int code = errno;
@@ -123,7 +138,7 @@ error::Result<std::string> read_bytes(const std::string& path) {
             return io_failure(code);
         }
         if (n == 0) break;
-        text.append(chunk, static_cast<std::size_t>(n));
+        if (!direct) text.append(chunk, static_cast<std::size_t>(n));
     }
     ::close(fd);
     return text;
@@ -278,10 +293,9 @@ error::Result<void> rewrite_in_place(const std::string& path, int fd, const stru
         if (!saved) return;
         std::size_t ignored = 0;
         // Best effort: the failure being undone is the one to report.
-        if (pwrite_bytes(fd, std::string_view(old_text).substr(0, written), 0, ignored) == 0 &&
-            ::ftruncate(fd, static_cast<off_t>(old_size)) == 0) {
-            return;
-        }
+        [[maybe_unused]] const bool restored =
+            pwrite_bytes(fd, std::string_view(old_text).substr(0, written), 0, ignored) == 0 &&
+            ::ftruncate(fd, static_cast<off_t>(old_size)) == 0;
     };
     std::size_t written = 0;
     if (const int code = pwrite_bytes(fd, content, 0, written); code != 0) {
@@ -364,12 +378,12 @@ error::Result<void> append_existing(const std::string& path, std::string_view co
     const off_t old_size = regular ? st.st_size : 0;
     if (const int code = write_bytes(fd, content); code != 0) {
         // Best effort: the write's own error is the one to report.
-        if (regular && ::ftruncate(fd, old_size) != 0) errno = code;
+        [[maybe_unused]] const bool cut = regular && ::ftruncate(fd, old_size) == 0;
         ::close(fd);
         return write_failure(code);
     }
     if (const int code = close_checked(fd); code != 0) {
-        if (regular && ::truncate(path.c_str(), old_size) != 0) errno = code;
+        [[maybe_unused]] const bool cut = regular && ::truncate(path.c_str(), old_size) == 0;
         return io_failure(code);
     }
     return {};
