@@ -66,12 +66,15 @@ def main():
 
     print("\n1. Scaffold of a new app with five fields")
     scaffold = medians(data, "scaffold") | medians(data, "startapp")
-    for command in ["brund scaffold", "django startapp", "/bin/true"]:
+    for command in ["brund scaffold", "django startapp", "/bin/true", "floor (bench/floor.c)"]:
         median, n = scaffold[command]
         print(f"   {command:28} {ms(median)}  ({n} runs)")
     brund = scaffold["brund scaffold"][0]
     true = scaffold["/bin/true"][0]
     startapp = scaffold["django startapp"][0]
+    floor = scaffold["floor (bench/floor.c)"][0]
+    print(f"   floor / true     = {floor / true:.2f}x    (the same disk work with bare system calls)")
+    print(f"   brund / floor    = {brund / floor:.2f}x")
     print(f"   brund / true     = {brund / true:.2f}x    "
           f"(goal at most 1.5x: {verdict(brund / true <= 1.5)})")
     print(f"   brund / startapp = {brund / startapp:.5f}  "

@@ -1,5 +1,8 @@
 #include "unicode.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace unicode {
 namespace {
 
@@ -49,6 +52,15 @@ Step next(std::string_view s, std::size_t i) {
 
 bool is_valid_utf8(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
+        // Modules are mostly ASCII, so step over it eight bytes at a time;
+        // an ASCII byte is always a whole sequence, so the decoder below
+        // still starts on a sequence boundary.
+        std::uint64_t word;
+        while (i + 8 <= bytes.size() &&
+               (std::memcpy(&word, bytes.data() + i, 8), (word & 0x8080808080808080u) == 0)) {
+            i += 8;
+        }
+        if (i == bytes.size()) break;
         const Step step = next(bytes, i);
         if (!step.valid) return false;
         i += step.length;
