@@ -154,7 +154,7 @@ std::optional<Exit> LevelReader::read_long(const std::string& word) {
     }
     if (equals != std::string_view::npos) {
         std::vector<std::string> recognised = match_.options;
-        recognised.push_back(option->id);
+        if (option->kind == OptionKind::Switch) recognised.push_back(option->id);
         return fail(usage_error::unexpected_value(body.substr(equals + 1), "--" + option->long_name,
                                                   usage_after(std::move(recognised))));
     }
@@ -267,7 +267,7 @@ Read<Matches> LevelReader::read(Words words, Matches matches) {
     return matches;
 }
 
-// The first value read for positional `id`, or nothing.
+// The values read for positional `id`, or null when the level has no such positional.
 const std::vector<std::string>* values_of(const LevelMatch& match, std::string_view id) {
     for (std::size_t i = 0; i < match.level->positionals.size(); ++i) {
         if (match.level->positionals[i].id == id) return &match.values[i];

@@ -229,6 +229,27 @@ TEST(CliUsageError, Arguments) {
     });
 }
 
+// Lines of no listed kind still end in an error of the same layout.
+TEST(CliUsageError, OtherMalformedLines) {
+    expect_all({
+        {{"--help=x"},
+         "error: unexpected value 'x' for '--help' found; no more were expected\n" + root_usage +
+             more_info},
+        {{"--version="},
+         "error: unexpected value '' for '--version' found; no more were expected\n" + root_usage +
+             more_info},
+        {{"s", "blog", "--help=1"},
+         "error: unexpected value '1' for '--help' found; no more were expected\n"
+         "\nUsage: brund scaffold <APP> <MODEL> [FIELDS]...\n" +
+             more_info},
+        {{"--=x"}, "error: unexpected argument '--=x' found\n" + root_usage + more_info},
+        {{"--", "--force"},
+         "error: unexpected argument '--force' found\n" + root_usage + more_info},
+        {{"help", "help", "help"},
+         "error: unrecognized subcommand 'help'\n\nUsage: brund help [COMMAND]...\n" + more_info},
+    });
+}
+
 // The first fault from the left is the one reported.
 TEST(CliUsageError, FirstFaultWins) {
     expect_all({
