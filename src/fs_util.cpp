@@ -1,8 +1,10 @@
 #include "fs_util.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -337,6 +339,70 @@ error::Result<void> replace_existing(const std::string& path, int fd, std::strin
 
 } // namespace
 
+namespace {
+
+// Where the bytes in [from, to) stop being whole sequences: before a lead
+// byte near the end whose sequence has not been read completely. Bytes that
+// are no UTF-8 at all are left for the validation to refuse.
+std::size_t whole_sequences_end(const char* data, std::size_t from, std::size_t to) {
+    for (std::size_t back = 1; back <= 4 && back <= to - from; ++back) {
+        const auto byte = static_cast<unsigned char>(data[to - back]);
+        if ((byte & 0xC0) == 0x80) continue; // a continuation byte
+        const std::size_t length = byte < 0xC0 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+        return length > back ? to - back : to;
+    }
+    return to;
+}
+
+} // namespace
+
+error::Result<bool> contains_text(const std::string& path, std::string_view needle) {
+    const int fd = open_retrying(path.c_str(), O_RDONLY);
+    if (fd < 0) return io_failure(errno);
+    constexpr std::size_t piece = 65536;
+    // Room for a piece after what is kept from the one before: at most the
+    // needle less one byte, or an unfinished sequence of three.
+    std::string buffer(piece + needle.size() + 4, '\0');
+    char* const data = buffer.data();
+    std::size_t have = 0;     // bytes in the buffer
+    std::size_t checked = 0;  // of these, known to be valid UTF-8
+    std::size_t searched = 0; // no match of the needle starts before this
+    bool found = needle.empty();
+    while (true) {
+        const ssize_t n = ::read(fd, data + have, buffer.size() - have);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int code = errno;
+            ::close(fd);
+            return io_failure(code);
+        }
+        have += static_cast<std::size_t>(n);
+        const std::size_t whole = n == 0 ? have : whole_sequences_end(data, checked, have);
+        if (!unicode::is_valid_utf8(std::string_view(data + checked, whole - checked))) {
+            ::close(fd);
+            return error::fail(
+                error::Io{error::IoError::with_message(std::string(error::invalid_utf8_message))});
+        }
+        checked = whole;
+        if (!found) {
+            if (std::string_view(data, have).find(needle, searched) != std::string_view::npos) {
+                found = true;
+            } else if (have >= needle.size()) {
+                searched = std::max(searched, have - needle.size() + 1);
+            }
+        }
+        if (n == 0) break;
+        // The whole file is checked even once the needle is found.
+        const std::size_t keep_from = found ? checked : std::min(checked, searched);
+        std::memmove(data, data + keep_from, have - keep_from);
+        have -= keep_from;
+        checked -= keep_from;
+        if (!found) searched -= keep_from;
+    }
+    ::close(fd);
+    return found;
+}
+
 error::Result<std::string> read_text(const std::string& path) {
     auto text = read_bytes(path);
     if (text && !unicode::is_valid_utf8(*text)) {
@@ -394,9 +460,9 @@ error::Result<void> append_existing(const std::string& path, std::string_view co
 error::Result<void> append_unique(const std::string& path, std::string_view marker,
                                   std::string_view content, bool /*force*/) {
     if (exists(path)) {
-        auto text = read_text(path);
-        if (!text) return error::fail(std::move(text.error()));
-        if (text->find(marker) != std::string::npos) return {};
+        auto has = contains_text(path, marker);
+        if (!has) return error::fail(std::move(has.error()));
+        if (*has) return {};
         return append_existing(path, content);
     }
     if (auto made = create_dir_all(parent(path)); !made) return made;

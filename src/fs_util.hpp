@@ -28,6 +28,10 @@ error::Result<void> create_dir_all(const std::string& path);
 // The whole file, which must be valid UTF-8.
 error::Result<std::string> read_text(const std::string& path);
 
+// Whether the file, which must be valid UTF-8 as a whole, contains `needle`.
+// Read piece by piece, so that a large module costs no copy of itself.
+error::Result<bool> contains_text(const std::string& path, std::string_view needle);
+
 // Writes the whole file; an existing one is refused unless `force`.
 error::Result<void> write_new(const std::string& path, std::string_view content, bool force);
 

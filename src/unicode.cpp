@@ -52,9 +52,15 @@ Step next(std::string_view s, std::size_t i) {
 
 bool is_valid_utf8(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
-        // Modules are mostly ASCII, so step over it eight bytes at a time;
-        // an ASCII byte is always a whole sequence, so the decoder below
-        // still starts on a sequence boundary.
+        // Modules are mostly ASCII, so step over it 32 and then eight bytes
+        // at a time; an ASCII byte is always a whole sequence, so the decoder
+        // below still starts on a sequence boundary.
+        while (i + 32 <= bytes.size()) {
+            std::uint64_t words[4];
+            std::memcpy(words, bytes.data() + i, 32);
+            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080u) != 0) break;
+            i += 32;
+        }
         std::uint64_t word;
         while (i + 8 <= bytes.size() &&
                (std::memcpy(&word, bytes.data() + i, 8), (word & 0x8080808080808080u) == 0)) {

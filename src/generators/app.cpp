@@ -38,9 +38,13 @@ error::Result<void> ensure_models_import(const std::string& models_path) {
     if (!fs_util::exists(models_path)) {
         return fs_util::write_whole(models_path, std::string(models_import) + "\n");
     }
+    // Nearly every module has the import, so the test reads it piece by
+    // piece; only a module that lacks it is read whole, for the rewrite.
+    auto has = fs_util::contains_text(models_path, models_import);
+    if (!has) return error::fail(std::move(has.error()));
+    if (*has) return {};
     auto text = fs_util::read_text(models_path);
     if (!text) return error::fail(std::move(text.error()));
-    if (text->find(models_import) != std::string::npos) return {};
     return fs_util::write_whole(models_path, std::string(models_import) + "\n" + *text);
 }
 

@@ -16,9 +16,9 @@ error::Result<void> generate_model(const context::ScaffoldContext& ctx) {
 
     const std::string class_marker = "class " + ctx.model + "(models.Model):";
     if (fs_util::exists(models_path)) {
-        auto text = fs_util::read_text(models_path);
-        if (!text) return error::fail(std::move(text.error()));
-        if (!ctx.force && text->find(class_marker) != std::string::npos) {
+        auto has = fs_util::contains_text(models_path, class_marker);
+        if (!has) return error::fail(std::move(has.error()));
+        if (!ctx.force && *has) {
             console::out("\u23ed\ufe0f  Model '" + ctx.model + "' already exists (skipped)\n");
             return {};
         }
