@@ -123,7 +123,14 @@ def main():
                 if shown:
                     break
                 continue
-            print("   " + line.strip())
+            # Shorter names: no "???:" file, no binary path, no ABI tags.
+            name = re.sub(r" \[[^\]]*\]$", "", line.strip()).replace("???:", "")
+            name = name.replace("[abi:cxx11]", "").replace("std::__cxx11::", "std::")
+            name = name.replace("std::basic_string<char, std::char_traits<char>, "
+                                "std::allocator<char> >", "std::string")
+            name = name.replace("std::basic_string_view<char, std::char_traits<char> >",
+                                "std::string_view")
+            print("   " + (name if len(name) <= 110 else name[:107] + "..."))
             shown += 1
             if shown == 15:
                 break

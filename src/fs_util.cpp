@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -362,14 +363,15 @@ error::Result<bool> contains_text(const std::string& path, std::string_view need
     constexpr std::size_t piece = 65536;
     // Room for a piece after what is kept from the one before: at most the
     // needle less one byte, or an unfinished sequence of three.
-    std::string buffer(piece + needle.size() + 4, '\0');
-    char* const data = buffer.data();
+    const std::size_t room = piece + needle.size() + 4;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(room); // no zero fill
+    char* const data = buffer.get();
     std::size_t have = 0;     // bytes in the buffer
     std::size_t checked = 0;  // of these, known to be valid UTF-8
     std::size_t searched = 0; // no match of the needle starts before this
     bool found = needle.empty();
     while (true) {
-        const ssize_t n = ::read(fd, data + have, buffer.size() - have);
+        const ssize_t n = ::read(fd, data + have, room - have);
         if (n < 0) {
             if (errno == EINTR) continue;
             const int code = errno;
