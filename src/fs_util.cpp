@@ -92,7 +92,8 @@ error::Result<std::string> canonical(const std::string& path) {
 }
 
 error::Result<void> create_dir_all(const std::string& path) {
-    if (path.empty()) return {};
+    // Asking first costs one call where the folder is there, as it nearly always is.
+    if (path.empty() || is_dir(path)) return {};
     if (::mkdir(path.c_str(), 0777) == 0) return {};
     const int first = errno;
     if (first != ENOENT) {
@@ -220,9 +221,16 @@ struct NewFile {
 // Creates a file that is absent, through a dangling link if need be; EEXIST
 // when something got there first.
 error::Result<NewFile> create_exclusive(const std::string& path, int flags) {
+    flags |= O_WRONLY | O_CREAT | O_EXCL;
+    // The common case, a plain absent entry, takes one call; a link in the
+    // way (dangling, or its target made meanwhile) fails with EEXIST.
+    const int direct = open_retrying(path.c_str(), flags, 0666);
+    if (direct >= 0) return NewFile{direct, path};
+    if (errno != EEXIST) return io_failure(errno);
     auto target = final_target(path);
     if (!target) return error::fail(std::move(target.error()));
-    const int fd = open_retrying(target->c_str(), O_WRONLY | O_CREAT | O_EXCL | flags, 0666);
+    if (*target == path) return io_failure(EEXIST);
+    const int fd = open_retrying(target->c_str(), flags, 0666);
     if (fd < 0) return io_failure(errno);
     return NewFile{fd, std::move(*target)};
 }
@@ -418,12 +426,12 @@ error::Result<void> write_whole(const std::string& path, std::string_view conten
     // Two rounds at most: a file that appears between the two opens is
     // then replaced like any existing one.
     for (int round = 0; round < 2; ++round) {
-        const int fd = open_retrying(path.c_str(), O_WRONLY);
-        if (fd >= 0) return replace_existing(path, fd, content);
-        if (errno != ENOENT) return io_failure(errno);
         auto created = create_exclusive(path, 0);
         if (created) return fill_new_file(*created, content);
         if (!is_errno(created.error(), EEXIST)) return error::fail(std::move(created.error()));
+        const int fd = open_retrying(path.c_str(), O_WRONLY);
+        if (fd >= 0) return replace_existing(path, fd, content);
+        if (errno != ENOENT) return io_failure(errno);
     }
     return io_failure(EEXIST);
 }
