@@ -111,9 +111,30 @@ error::Result<void> create_dir_all(const std::string& path) {
 
 namespace {
 
-error::Result<std::string> read_bytes(const std::string& path) {
-    const int fd = open_retrying(path.c_str(), O_RDONLY);
+// Opens a module for reading. Only a regular file (or a folder, whose read
+// then fails as such) is read: a pipe would block for a writer and a device
+// could be endless, so both are refused before any read.
+error::Result<int> open_for_reading(const std::string& path) {
+    const int fd = open_retrying(path.c_str(), O_RDONLY | O_NONBLOCK);
     if (fd < 0) return io_failure(errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int code = errno;
+        ::close(fd);
+        return io_failure(code);
+    }
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return error::fail(
+            error::Io{error::IoError::with_message(std::string(error::not_regular_message))});
+    }
+    return fd;
+}
+
+error::Result<std::string> read_bytes(const std::string& path) {
+    const auto opened = open_for_reading(path);
+    if (!opened) return error::fail(opened.error());
+    const int fd = *opened;
     std::string text;
     struct stat st;
     const std::size_t expected =
@@ -366,8 +387,9 @@ std::size_t whole_sequences_end(const char* data, std::size_t from, std::size_t 
 } // namespace
 
 error::Result<bool> contains_text(const std::string& path, std::string_view needle) {
-    const int fd = open_retrying(path.c_str(), O_RDONLY);
-    if (fd < 0) return io_failure(errno);
+    const auto opened = open_for_reading(path);
+    if (!opened) return error::fail(opened.error());
+    const int fd = *opened;
     constexpr std::size_t piece = 65536;
     // Room for a piece after what is kept from the one before: at most the
     // needle less one byte, or an unfinished sequence of three.

@@ -75,6 +75,7 @@ std::string io_report(const std::string& text) {
 const std::string not_utf8 = io_report("stream did not contain valid UTF-8");
 const std::string too_large = io_report("File too large (os error 27)");
 const std::string no_space = io_report("No space left on device (os error 28)");
+const std::string not_regular = io_report("not a regular file");
 
 std::string repeated(const std::string& line, std::size_t bytes) {
     std::string out;
@@ -323,6 +324,35 @@ std::vector<Fault> faults() {
              before["blog/models.py"] = clean().at("blog/models.py");
              EXPECT_EQ(after, before);
          }},
+
+        // Modules that are no regular file: refused before any read, since a
+        // pipe would wait for a writer and a device could be endless.
+        {"ViewsPyIsAPipe",
+         [](Scene& s) {
+             harness::make_dirs(s / "blog");
+             ASSERT_EQ(mkfifo((s / "blog/views.py").c_str(), 0666), 0);
+         },
+         view_args, 1, not_regular, "", unchanged},
+        {"ModelsPyIsAPipe",
+         [](Scene& s) {
+             harness::make_dirs(s / "blog");
+             ASSERT_EQ(mkfifo((s / "blog/models.py").c_str(), 0666), 0);
+         },
+         model_args, 1, not_regular, "", unchanged},
+        {"FormsPyIsAnEndlessDevice",
+         [](Scene& s) {
+             make_full_device(s); // reads of this node never end
+             symlink_to(s / "full", s / "blog/forms.py");
+         },
+         {"generate", "form", "blog", "Post"},
+         1,
+         not_regular,
+         "",
+         [](const Scene& s, const Tree& before, const Tree& after) {
+             EXPECT_EQ(after, before);
+             expect_full_device_intact(s);
+         },
+         true},
     };
 }
 
