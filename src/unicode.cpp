@@ -4,17 +4,8 @@
 #include <cstring>
 
 namespace unicode {
-namespace {
 
-struct Step {
-    char32_t code_point;
-    std::size_t length; // bytes consumed
-    bool valid;
-};
-
-// Reads one sequence at `i`. An invalid sequence consumes its maximal valid
-// prefix (at least one byte), which is what one replacement character stands for.
-Step next(std::string_view s, std::size_t i) {
+Decoded decode_at(std::string_view s, std::size_t i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char lead = byte(i);
     if (lead < 0x80) return {lead, 1, true};
@@ -48,8 +39,6 @@ Step next(std::string_view s, std::size_t i) {
     return {cp, len, true};
 }
 
-} // namespace
-
 bool is_valid_utf8(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
         // Modules are mostly ASCII, so step over it 32 and then eight bytes
@@ -67,7 +56,7 @@ bool is_valid_utf8(std::string_view bytes) {
             i += 8;
         }
         if (i == bytes.size()) break;
-        const Step step = next(bytes, i);
+        const Decoded step = decode_at(bytes, i);
         if (!step.valid) return false;
         i += step.length;
     }
@@ -78,7 +67,7 @@ std::optional<std::u32string> decode(std::string_view bytes) {
     std::u32string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
-        const Step step = next(bytes, i);
+        const Decoded step = decode_at(bytes, i);
         if (!step.valid) return std::nullopt;
         out.push_back(step.code_point);
         i += step.length;
@@ -90,7 +79,7 @@ std::u32string decode_lossy(std::string_view bytes) {
     std::u32string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
-        const Step step = next(bytes, i);
+        const Decoded step = decode_at(bytes, i);
         out.push_back(step.code_point);
         i += step.length;
     }
@@ -136,7 +125,7 @@ bool is_white_space(char32_t c) {
 std::string_view trim_white_space(std::string_view text) {
     std::size_t begin = text.size(), end = 0;
     for (std::size_t i = 0; i < text.size();) {
-        const Step step = next(text, i);
+        const Decoded step = decode_at(text, i);
         if (!is_white_space(step.code_point)) {
             if (begin == text.size()) begin = i;
             end = i + step.length;
@@ -145,6 +134,123 @@ std::string_view trim_white_space(std::string_view text) {
     }
     if (begin >= end) return text.substr(0, 0);
     return text.substr(begin, end - begin);
+}
+
+namespace {
+
+bool in(char32_t c, char32_t first, char32_t last) {
+    return c >= first && c <= last;
+}
+
+} // namespace
+
+std::u32string to_upper_full(char32_t c) {
+    const auto one = [](char32_t u) { return std::u32string(1, u); };
+    // Upper and lower case alternate from `first_upper` on.
+    const auto lower_of_pair = [&](char32_t first_upper, char32_t last) {
+        return in(c, first_upper, last) && (c - first_upper) % 2 == 1;
+    };
+    if (in(c, U'a', U'z')) return one(c - 0x20);
+    if (c < 0x80) return one(c);
+    switch (c) {
+    case 0x00B5:
+        return one(0x039C);
+    case 0x00DF:
+        return U"SS";
+    case 0x00FF:
+        return one(0x0178);
+    case 0x0131:
+        return U"I";
+    case 0x0149:
+        return U"\u02BCN";
+    case 0x017F:
+        return U"S";
+    case 0x01F0:
+        return U"J\u030C";
+    case 0x0390:
+        return U"\u0399\u0308\u0301";
+    case 0x03B0:
+        return U"\u03A5\u0308\u0301";
+    case 0x03C2:
+        return one(0x03A3);
+    case 0x03AC:
+        return one(0x0386);
+    case 0x03CC:
+        return one(0x038C);
+    case 0x03CD:
+        return one(0x038E);
+    case 0x03CE:
+        return one(0x038F);
+    case 0x04CF:
+        return one(0x04C0);
+    case 0x0587:
+        return U"\u0535\u0552";
+    case 0x1E96:
+        return U"H\u0331";
+    case 0x1E97:
+        return U"T\u0308";
+    case 0x1E98:
+        return U"W\u030A";
+    case 0x1E99:
+        return U"Y\u030A";
+    case 0x1E9A:
+        return U"A\u02BE";
+    case 0x1E9B:
+        return one(0x1E60);
+    case 0xFB00:
+        return U"FF";
+    case 0xFB01:
+        return U"FI";
+    case 0xFB02:
+        return U"FL";
+    case 0xFB03:
+        return U"FFI";
+    case 0xFB04:
+        return U"FFL";
+    case 0xFB05:
+        return U"ST";
+    case 0xFB06:
+        return U"ST";
+    case 0xFB13:
+        return U"\u0544\u0546";
+    case 0xFB14:
+        return U"\u0544\u0535";
+    case 0xFB15:
+        return U"\u0544\u053B";
+    case 0xFB16:
+        return U"\u054E\u0546";
+    case 0xFB17:
+        return U"\u0544\u053D";
+    default:
+        break;
+    }
+    if (in(c, 0x00E0, 0x00FE) && c != 0x00F7) return one(c - 0x20);
+    if (lower_of_pair(0x0100, 0x012F) || lower_of_pair(0x0132, 0x0137) ||
+        lower_of_pair(0x0139, 0x0148) || lower_of_pair(0x014A, 0x0177) ||
+        lower_of_pair(0x0179, 0x017E) || lower_of_pair(0x0460, 0x0481) ||
+        lower_of_pair(0x048A, 0x04BF) || lower_of_pair(0x04C1, 0x04CE) ||
+        lower_of_pair(0x04D0, 0x052F) || lower_of_pair(0x1E00, 0x1E95) ||
+        lower_of_pair(0x1EA0, 0x1EFF)) {
+        return one(c - 1);
+    }
+    if (in(c, 0x03AD, 0x03AF)) return one(c - 0x25);
+    if (in(c, 0x03B1, 0x03CB)) return one(c - 0x20);
+    if (in(c, 0x0430, 0x044F)) return one(c - 0x20);
+    if (in(c, 0x0450, 0x045F)) return one(c - 0x50);
+    if (in(c, 0x0561, 0x0586)) return one(c - 0x30);
+    if (in(c, 0x2170, 0x217F)) return one(c - 0x10);
+    if (in(c, 0x24D0, 0x24E9)) return one(c - 0x1A);
+    if (in(c, 0xFF41, 0xFF5A)) return one(c - 0x20);
+    return one(c);
+}
+
+std::string capitalize_first(std::string_view word) {
+    if (word.empty()) return {};
+    const Decoded first = decode_at(word, 0);
+    if (!first.valid) return std::string(word);
+    std::string out = encode(to_upper_full(first.code_point));
+    out.append(word.substr(first.length));
+    return out;
 }
 
 } // namespace unicode

@@ -1,26 +1,15 @@
 #include "codegen/python.hpp"
 
 #include "codegen/django_field.hpp"
+#include "unicode.hpp"
 
 namespace codegen::python {
-namespace {
-
-// The first character by its full upper-case mapping, the rest unchanged.
-// Labels are ASCII by the time they get here, so a-z is the whole mapping.
-void append_capitalized(std::string& out, std::string_view word) {
-    if (word.empty()) return;
-    const char first = word.front();
-    out.push_back(first >= 'a' && first <= 'z' ? static_cast<char>(first - 'a' + 'A') : first);
-    out.append(word.substr(1));
-}
-
-} // namespace
 
 std::string pascal_case(std::string_view label) {
     std::string out;
     while (true) {
         const std::size_t cut = label.find('_');
-        append_capitalized(out, label.substr(0, cut));
+        out += unicode::capitalize_first(label.substr(0, cut));
         if (cut == std::string_view::npos) break;
         label.remove_prefix(cut + 1);
     }

@@ -9,12 +9,13 @@
 
 #include "context.hpp"
 #include "field.hpp"
+#include "unicode.hpp"
 
 namespace templates {
 
 // The word's first character replaced by its full upper-case mapping (ß gives
-// SS); the rest is left as it is.
-std::string capitalize_first(std::string_view word);
+// SS); the rest is left as it is. Shared with the app label's PascalCase form.
+using unicode::capitalize_first;
 
 // Words (runs of non-White_Space) through `capitalize_first`, joined by one space.
 std::string title_case(std::string_view text);
