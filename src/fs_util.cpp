@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -26,18 +27,24 @@ int open_retrying(const char* path, int flags, mode_t mode = 0) {
 }
 
 // Hands the bytes to the system until none are left; 0 or an errno, or -1
-// for a request that wrote nothing.
-int write_bytes(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
+// for a request that wrote nothing. `done` counts the bytes written.
+int write_bytes(int fd, std::string_view text, std::size_t& done) {
+    done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return errno;
         }
         if (n == 0) return -1;
-        text.remove_prefix(static_cast<std::size_t>(n));
+        done += static_cast<std::size_t>(n);
     }
     return 0;
+}
+
+int write_bytes(int fd, std::string_view text) {
+    std::size_t done;
+    return write_bytes(fd, text, done);
 }
 
 } // namespace
@@ -91,9 +98,11 @@ error::Result<std::string> canonical(const std::string& path) {
     return out;
 }
 
-error::Result<void> create_dir_all(const std::string& path) {
-    // Asking first costs one call where the folder is there, as it nearly always is.
-    if (path.empty() || is_dir(path)) return {};
+namespace {
+
+// The folder and its missing ancestors, trying mkdir first: the walk up
+// happens only where a level is missing.
+error::Result<void> make_dirs(const std::string& path) {
     if (::mkdir(path.c_str(), 0777) == 0) return {};
     const int first = errno;
     if (first != ENOENT) {
@@ -102,19 +111,32 @@ error::Result<void> create_dir_all(const std::string& path) {
     }
     const std::string up = parent(path);
     if (up.empty() || up == path) return io_failure(first);
-    if (auto made = create_dir_all(up); !made) return made;
+    if (auto made = make_dirs(up); !made) return made;
     if (::mkdir(path.c_str(), 0777) == 0) return {};
     const int second = errno;
     if (is_dir(path)) return {};
     return io_failure(second);
 }
 
+} // namespace
+
+error::Result<void> create_dir_all(const std::string& path) {
+    // Asking first costs one call where the folder is there, as it nearly always is.
+    if (path.empty() || is_dir(path)) return {};
+    return make_dirs(path);
+}
+
 namespace {
+
+struct Readable {
+    int fd;
+    std::size_t size; // as the file's metadata gives it; 0 for a folder
+};
 
 // Opens a module for reading. Only a regular file (or a folder, whose read
 // then fails as such) is read: a pipe would block for a writer and a device
 // could be endless, so both are refused before any read.
-error::Result<int> open_for_reading(const std::string& path) {
+error::Result<Readable> open_for_reading(const std::string& path) {
     const int fd = open_retrying(path.c_str(), O_RDONLY | O_NONBLOCK);
     if (fd < 0) return io_failure(errno);
     struct stat st;
@@ -128,22 +150,21 @@ error::Result<int> open_for_reading(const std::string& path) {
         return error::fail(
             error::Io{error::IoError::with_message(std::string(error::not_regular_message))});
     }
-    return fd;
+    return Readable{fd, S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0};
 }
 
 error::Result<std::string> read_bytes(const std::string& path) {
     const auto opened = open_for_reading(path);
     if (!opened) return error::fail(opened.error());
-    const int fd = *opened;
+    const int fd = opened->fd;
+    const std::size_t expected = opened->size;
     std::string text;
-    struct stat st;
-    const std::size_t expected =
-        ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
     // The size the file had is read straight into the text, with no copy
-    // through a buffer; whatever follows (a file still growing, or one whose
-    // size the system does not know) goes through the chunk until the end.
+    // through a buffer, and the read ends there. Only a file of no known
+    // size (0, as a folder or a file of the system's own may give) is read
+    // through the chunk until the end.
     char chunk[65536];
-    while (true) {
+    while (expected == 0 || text.size() < expected) {
         const bool direct = text.size() < expected;
         ssize_t n = 0;
         if (direct) {
@@ -389,7 +410,9 @@ std::size_t whole_sequences_end(const char* data, std::size_t from, std::size_t 
 error::Result<bool> contains_text(const std::string& path, std::string_view needle) {
     const auto opened = open_for_reading(path);
     if (!opened) return error::fail(opened.error());
-    const int fd = *opened;
+    const int fd = opened->fd;
+    // A file of known size ends there without a read to find its end.
+    std::size_t left = opened->size > 0 ? opened->size : SIZE_MAX;
     constexpr std::size_t piece = 65536;
     // Room for a piece after what is kept from the one before: at most the
     // needle less one byte, or an unfinished sequence of three.
@@ -401,7 +424,7 @@ error::Result<bool> contains_text(const std::string& path, std::string_view need
     std::size_t searched = 0; // no match of the needle starts before this
     bool found = needle.empty();
     while (true) {
-        const ssize_t n = ::read(fd, data + have, room - have);
+        const ssize_t n = ::read(fd, data + have, std::min(room - have, left));
         if (n < 0) {
             if (errno == EINTR) continue;
             const int code = errno;
@@ -409,7 +432,9 @@ error::Result<bool> contains_text(const std::string& path, std::string_view need
             return io_failure(code);
         }
         have += static_cast<std::size_t>(n);
-        const std::size_t whole = n == 0 ? have : whole_sequences_end(data, checked, have);
+        left -= static_cast<std::size_t>(n);
+        const bool at_end = n == 0 || left == 0;
+        const std::size_t whole = at_end ? have : whole_sequences_end(data, checked, have);
         if (!unicode::is_valid_utf8(std::string_view(data + checked, whole - checked))) {
             ::close(fd);
             return error::fail(
@@ -423,7 +448,7 @@ error::Result<bool> contains_text(const std::string& path, std::string_view need
                 searched = std::max(searched, have - needle.size() + 1);
             }
         }
-        if (n == 0) break;
+        if (at_end) break;
         // The whole file is checked even once the needle is found.
         const std::size_t keep_from = found ? checked : std::min(checked, searched);
         std::memmove(data, data + keep_from, have - keep_from);
@@ -459,6 +484,11 @@ error::Result<void> write_whole(const std::string& path, std::string_view conten
 }
 
 error::Result<void> write_new(const std::string& path, std::string_view content, bool force) {
+    // Nearly always the file is new and its folder is there: one exclusive
+    // create then answers the existence test and the folder creation at
+    // once. Any other outcome takes the long way, which gives the same result.
+    const int fd = open_retrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd >= 0) return fill_new_file(NewFile{fd, path}, content);
     if (exists(path) && !force) return error::fail(error::FileExists{path});
     if (auto made = create_dir_all(parent(path)); !made) return made;
     return write_whole(path, content);
@@ -471,17 +501,30 @@ namespace {
 error::Result<void> append_existing(const std::string& path, std::string_view content) {
     const int fd = open_retrying(path.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666);
     if (fd < 0) return io_failure(errno);
-    struct stat st;
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    const off_t old_size = regular ? st.st_size : 0;
-    if (const int code = write_bytes(fd, content); code != 0) {
+    // The old length is only needed after a failure: it is the length then
+    // less what this append wrote.
+    const auto cut_back = [fd](std::size_t appended) {
+        struct stat st;
         // Best effort: the write's own error is the one to report.
-        [[maybe_unused]] const bool cut = regular && ::ftruncate(fd, old_size) == 0;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+            static_cast<std::size_t>(st.st_size) >= appended) {
+            [[maybe_unused]] const int cut =
+                ::ftruncate(fd, st.st_size - static_cast<off_t>(appended));
+        }
+    };
+    std::size_t appended = 0;
+    if (const int code = write_bytes(fd, content, appended); code != 0) {
+        cut_back(appended);
         ::close(fd);
         return write_failure(code);
     }
     if (const int code = close_checked(fd); code != 0) {
-        [[maybe_unused]] const bool cut = regular && ::truncate(path.c_str(), old_size) == 0;
+        struct stat st;
+        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            static_cast<std::size_t>(st.st_size) >= appended) {
+            [[maybe_unused]] const int cut =
+                ::truncate(path.c_str(), st.st_size - static_cast<off_t>(appended));
+        }
         return io_failure(code);
     }
     return {};
