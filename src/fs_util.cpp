@@ -27,11 +27,15 @@ int open_retrying(const char* path, int flags, mode_t mode = 0) {
 }
 
 // Hands the bytes to the system until none are left; 0 or an errno, or -1
-// for a request that wrote nothing. `done` counts the bytes written.
-int write_bytes(int fd, std::string_view text, std::size_t& done) {
+// for a request that wrote nothing. `done` counts the bytes written. With an
+// offset the bytes go there (pwrite), else to the file position.
+int write_bytes(int fd, std::string_view text, std::size_t& done, off_t offset = -1) {
     done = 0;
     while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        const char* from = text.data() + done;
+        const std::size_t count = text.size() - done;
+        const ssize_t n = offset < 0 ? ::write(fd, from, count)
+                                     : ::pwrite(fd, from, count, offset + static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -210,22 +214,6 @@ int close_checked(int fd) {
     return errno;
 }
 
-// Like write_bytes, from `offset` on; `done` counts the bytes written.
-int pwrite_bytes(int fd, std::string_view text, off_t offset, std::size_t& done) {
-    done = 0;
-    while (done < text.size()) {
-        const ssize_t n =
-            ::pwrite(fd, text.data() + done, text.size() - done, offset + static_cast<off_t>(done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (n == 0) return -1;
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
 // The entry that a chain of symbolic links at the last component ends at
 // (the path itself when it is no link). Renames and exclusive creates aim
 // there, so that a link stays a link and its target gets the text.
@@ -347,11 +335,11 @@ error::Result<void> rewrite_in_place(const std::string& path, int fd, const stru
         std::size_t ignored = 0;
         // Best effort: the failure being undone is the one to report.
         [[maybe_unused]] const bool restored =
-            pwrite_bytes(fd, std::string_view(old_text).substr(0, written), 0, ignored) == 0 &&
+            write_bytes(fd, std::string_view(old_text).substr(0, written), ignored, 0) == 0 &&
             ::ftruncate(fd, static_cast<off_t>(old_size)) == 0;
     };
     std::size_t written = 0;
-    if (const int code = pwrite_bytes(fd, content, 0, written); code != 0) {
+    if (const int code = write_bytes(fd, content, written, 0); code != 0) {
         undo(written);
         return write_failure(code);
     }
