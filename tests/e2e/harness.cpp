@@ -77,7 +77,7 @@ Run run(const std::vector<std::string>& args, const Options& options) {
         throw std::runtime_error("pipe failed");
     }
     std::vector<std::string> argv_text;
-    argv_text.push_back(options.argv0.value_or(brund_bin));
+    argv_text.push_back(options.argv0.value_or(options.program));
     argv_text.insert(argv_text.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argv_text) argv.push_back(a.data());
@@ -109,7 +109,7 @@ Run run(const std::vector<std::string>& args, const Options& options) {
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
         }
         signal(SIGPIPE, SIG_DFL);
-        execve(brund_bin.c_str(), argv.data(), envp.data());
+        execve(options.program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     close(out_pipe[1]);

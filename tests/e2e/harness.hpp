@@ -12,6 +12,7 @@ namespace harness {
 inline const std::string brund_bin = BRUND_BIN;
 
 struct Options {
+    std::string program = brund_bin;                      // what is started
     std::string cwd;                                      // empty: the test's own
     std::vector<std::pair<std::string, std::string>> env; // the whole environment
     std::optional<std::string> argv0;                     // default: the binary's path
@@ -36,7 +37,7 @@ struct Run {
     std::string err;
 };
 
-// Runs brund with `args` (argv[0] excluded).
+// Runs the program (brund unless set) with `args` (argv[0] excluded).
 Run run(const std::vector<std::string>& args, const Options& options = {});
 Run run_in(const std::string& cwd, const std::vector<std::string>& args);
 
