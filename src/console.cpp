@@ -31,7 +31,11 @@ void prepare_process() {
             close(opened);
         }
     }
+    // A vanished reader and a file-size limit then show up as failed writes
+    // (EPIPE, EFBIG), which the callers report and undo, instead of killing
+    // the process in the middle of a write.
     signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 int write_all(int fd, std::string_view text) {

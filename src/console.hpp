@@ -8,7 +8,8 @@
 namespace console {
 
 // Run first in main: reopens closed standard streams on the null device and
-// ignores SIGPIPE so that a vanished reader shows up as a failed write.
+// ignores SIGPIPE and SIGXFSZ, so that a vanished reader or a file-size limit
+// shows up as a failed write.
 void prepare_process();
 
 // Writes all of `text`; returns 0 or the errno of the failed write.

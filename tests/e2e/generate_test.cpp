@@ -362,45 +362,20 @@ TEST(GenerateViewForm, UnreadableModule) {
     }
 }
 
-// Runs brund under a file-size limit, with SIGXFSZ ignored so that the
-// writes fail with EFBIG; the limit is set in the child only.
+// Runs brund under a file-size limit (ulimit -f), with every signal at its default.
 harness::Run run_limited(const std::string& cwd, const std::vector<std::string>& words,
-                         rlim_t limit) {
-    int err_pipe[2];
-    if (::pipe(err_pipe) != 0) return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(err_pipe[1], 2);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        std::signal(SIGXFSZ, SIG_IGN); // an ignored signal stays ignored across exec
-        const rlimit lim{limit, limit};
-        if (::setrlimit(RLIMIT_FSIZE, &lim) != 0 || ::chdir(cwd.c_str()) != 0) ::_exit(125);
-        std::vector<std::string> all{harness::brund_bin};
-        all.insert(all.end(), words.begin(), words.end());
-        std::vector<char*> argv;
-        for (auto& w : all) argv.push_back(w.data());
-        argv.push_back(nullptr);
-        ::execv(harness::brund_bin.c_str(), argv.data());
-        ::_exit(127);
-    }
-    ::close(err_pipe[1]);
-    harness::Run r;
-    char buf[4096];
-    ssize_t n;
-    while ((n = ::read(err_pipe[0], buf, sizeof buf)) > 0) r.err.append(buf, size_t(n));
-    ::close(err_pipe[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+                         unsigned long long limit) {
+    harness::Options options;
+    options.cwd = cwd;
+    options.file_size_limit = limit;
+    return harness::run(words, options);
 }
 
 TEST(Generate, SizeLimitLosesNothing) {
     const std::string efbig = "error: I/O error\n\n  File too large (os error 27)\n";
     const std::string old_models = std::string(200, '#') + "\n"; // lacks the import
     const std::string old_views = import_line + std::string(150, '#') + "\n";
-    for (rlim_t limit : {rlim_t{100}, rlim_t{220}}) { // below and above the old size
+    for (unsigned long long limit : {100ull, 220ull}) { // below and above the old size
         SCOPED_TRACE("limit " + std::to_string(limit));
         Project p;
         write_file(p / "blog/models.py", old_models);

@@ -104,11 +104,19 @@ Run run(const std::vector<std::string>& args, const Options& options) {
         if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(125);
         if (options.remove_cwd && rmdir(options.cwd.c_str()) != 0) _exit(125);
         if (options.file_size_limit) {
-            signal(SIGXFSZ, SIG_IGN); // stays ignored across exec
             const rlimit limit{*options.file_size_limit, *options.file_size_limit};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
         }
-        signal(SIGPIPE, SIG_DFL);
+        if (options.address_space_limit) {
+            const rlimit limit{*options.address_space_limit, *options.address_space_limit};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
+        }
+        // The tool starts as from a shell: every signal at its default action
+        // and none blocked, whatever the test runner itself inherited.
+        for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         execve(options.program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
@@ -175,9 +183,13 @@ TempDir::TempDir() {
     std::free(real);
 }
 
-TempDir::~TempDir() { remove_tree(path_); }
+TempDir::~TempDir() {
+    remove_tree(path_);
+}
 
-Project::Project() { write_file(path() + "/manage.py", "#!/usr/bin/env python\n"); }
+Project::Project() {
+    write_file(path() + "/manage.py", "#!/usr/bin/env python\n");
+}
 
 std::string read_file(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -23,9 +23,9 @@ struct Options {
     // The child removes the folder `cwd` after entering it, so that the tool
     // starts in a current directory that no longer exists.
     bool remove_cwd = false;
-    // RLIMIT_FSIZE for the child, with SIGXFSZ ignored: writes past the limit
-    // fail with EFBIG instead of killing the process.
+    // RLIMIT_FSIZE (ulimit -f) and RLIMIT_AS (ulimit -v) for the child, in bytes.
     std::optional<unsigned long long> file_size_limit;
+    std::optional<unsigned long long> address_space_limit;
     int timeout_seconds = 20;
 };
 

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "console.hpp"
 #include "error.hpp"
 
 namespace fs_test {
@@ -116,12 +117,12 @@ inline std::string in_child(const std::function<bool()>& setup,
     return text;
 }
 
-// A file-size limit of `limit` bytes with SIGXFSZ ignored: writes past the
-// limit fail with EFBIG instead of killing the child.
+// A file-size limit of `limit` bytes in a child set up as the tool sets up
+// its own process, so that writes past the limit fail with EFBIG.
 inline std::string with_size_limit(rlim_t limit, const std::function<std::string()>& body) {
     return in_child(
         [limit] {
-            std::signal(SIGXFSZ, SIG_IGN);
+            console::prepare_process();
             const rlimit lim{limit, limit};
             return ::setrlimit(RLIMIT_FSIZE, &lim) == 0;
         },
