@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,16 @@ int main(int argc, char** argv) {
     args.clear();
     if (auto* exit = std::get_if<cli::Exit>(&parsed)) return cli::emit(*exit);
     cli::Cli& command_line = std::get<cli::Cli>(parsed);
-    if (auto done = scaffold::run(std::move(command_line.command), command_line.force); !done) {
+    error::Result<void> done;
+    try {
+        done = scaffold::run(std::move(command_line.command), command_line.force);
+    } catch (const std::bad_alloc&) {
+        // The one exception the standard library may raise anywhere. The
+        // disk layer turns it into an error itself before it changes a file,
+        // so what reaches here struck between steps: reported as any Io.
+        done = error::io_failure(ENOMEM);
+    }
+    if (!done) {
         done.error().print();
         return 1;
     }

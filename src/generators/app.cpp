@@ -35,8 +35,13 @@ error::Result<void> create_app(const context::ScaffoldContext& ctx) {
 }
 
 error::Result<void> ensure_models_import(const std::string& models_path) {
+    const std::string line = std::string(models_import) + "\n";
     if (!fs_util::exists(models_path)) {
-        return fs_util::write_whole(models_path, std::string(models_import) + "\n");
+        // Created exclusively: a file that appeared meanwhile, or that a
+        // failed query hid, is checked as it stands instead of replaced.
+        auto created = fs_util::create_file(models_path, line);
+        if (!created) return error::fail(std::move(created.error()));
+        if (*created == fs_util::Creation::Created) return {};
     }
     // Nearly every module has the import, so the test reads it piece by
     // piece; only a module that lacks it is read whole, for the rewrite.
@@ -45,7 +50,7 @@ error::Result<void> ensure_models_import(const std::string& models_path) {
     if (*has) return {};
     auto text = fs_util::read_text(models_path);
     if (!text) return error::fail(std::move(text.error()));
-    return fs_util::write_whole(models_path, std::string(models_import) + "\n" + *text);
+    return fs_util::rewrite_file(models_path, {line, *text});
 }
 
 } // namespace generators::app

@@ -179,7 +179,7 @@ TEST(Rewrite, PermissionBitsAndOwnerSurvive) {
     ASSERT_EQ(::chown(path.c_str(), 1234, 5678), 0);
     ASSERT_EQ(::chmod(path.c_str(), 02751), 0);
     ASSERT_EQ(outcome(fs_util::write_new(path, "new text\n", true)), "ok");
-    ASSERT_EQ(outcome(fs_util::write_whole(path, "newer text\n")), "ok");
+    ASSERT_EQ(outcome(fs_util::rewrite_file(path, {"newer text\n"})), "ok");
     ASSERT_EQ(outcome(fs_util::append_unique(path, "zzz", "more\n", false)), "ok");
     const struct stat st = fs_test::lstat_of(path);
     EXPECT_EQ(read(path), "newer text\nmore\n");
@@ -197,7 +197,7 @@ TEST(Rewrite, HardLinksAreKept) {
     ASSERT_EQ(outcome(fs_util::write_new(t / "a.py", "new\n", true)), "ok");
     EXPECT_EQ(read(t / "b.py"), "new\n");
     EXPECT_EQ(fs_test::lstat_of(t / "a.py").st_ino, inode);
-    ASSERT_EQ(outcome(fs_util::write_whole(t / "b.py", "a longer new text\n")), "ok");
+    ASSERT_EQ(outcome(fs_util::rewrite_file(t / "b.py", {"a longer new text\n"})), "ok");
     EXPECT_EQ(read(t / "a.py"), "a longer new text\n");
 }
 
@@ -242,7 +242,7 @@ TEST(Faults, SizeLimitLosesNothing) {
             const ino_t inode = fs_test::lstat_of(path).st_ino;
             const std::string result = fs_test::with_size_limit(limit, [&] {
                 return outcome(fs_util::write_new(path, new_text, true)) + "|" +
-                       outcome(fs_util::write_whole(path, new_text)) + "|" +
+                       outcome(fs_util::rewrite_file(path, {new_text})) + "|" +
                        outcome(fs_util::append_unique(path, "zzz", new_text, false));
             });
             EXPECT_EQ(result, efbig + "|" + efbig + "|" + efbig);
@@ -287,7 +287,7 @@ TEST(Faults, LinkToAFullDevice) {
         EXPECT_EQ(outcome(fs_util::write_new(path, "text\n", false)), "FileExists " + path);
         EXPECT_EQ(outcome(fs_util::write_new(path, "text\n", true)),
                   "No space left on device (os error 28)");
-        EXPECT_EQ(outcome(fs_util::write_whole(path, "text\n")),
+        EXPECT_EQ(outcome(fs_util::rewrite_file(path, {"text\n"})),
                   "No space left on device (os error 28)");
     }
     const struct stat st = fs_test::lstat_of(node);
