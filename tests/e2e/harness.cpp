@@ -1,16 +1,21 @@
 #include "harness.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <poll.h>
 #include <signal.h>
+#include <sstream>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -174,9 +179,14 @@ Run run_in(const std::string& cwd, const std::vector<std::string>& args) {
     return run(args, options);
 }
 
-TempDir::TempDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/brund-test-XXXXXX";
+TempDir::TempDir()
+    : TempDir([] {
+          const char* base = std::getenv("TMPDIR");
+          return std::string(base && *base ? base : "/tmp");
+      }()) {}
+
+TempDir::TempDir(const std::string& base) {
+    std::string pattern = base + "/brund-test-XXXXXX";
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     char* real = realpath(pattern.c_str(), nullptr);
     path_ = real ? real : pattern;
@@ -185,6 +195,10 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
     remove_tree(path_);
+}
+
+Project::Project(const std::string& base) : TempDir(base) {
+    write_file(path() + "/manage.py", "#!/usr/bin/env python\n");
 }
 
 Project::Project() {
@@ -228,6 +242,126 @@ bool exists(const std::string& path) {
 std::map<std::string, std::string> snapshot(const std::string& root) {
     std::map<std::string, std::string> out;
     snapshot_into(root, "", out);
+    return out;
+}
+
+} // namespace harness
+
+namespace harness {
+namespace {
+
+std::map<std::string, std::string> xattrs_of(const std::string& path) {
+    std::map<std::string, std::string> out;
+    const ssize_t size = llistxattr(path.c_str(), nullptr, 0);
+    if (size <= 0) return out;
+    std::string names(static_cast<size_t>(size), '\0');
+    names.resize(static_cast<size_t>(
+        std::max<ssize_t>(0, llistxattr(path.c_str(), names.data(), names.size()))));
+    for (size_t at = 0; at < names.size();) {
+        const std::string name(names.c_str() + at);
+        at += name.size() + 1;
+        const ssize_t n = lgetxattr(path.c_str(), name.c_str(), nullptr, 0);
+        std::string value(static_cast<size_t>(std::max<ssize_t>(0, n)), '\0');
+        const ssize_t got = lgetxattr(path.c_str(), name.c_str(), value.data(), value.size());
+        value.resize(static_cast<size_t>(std::max<ssize_t>(0, got)));
+        out[name] = value;
+    }
+    return out;
+}
+
+std::optional<long> flags_of(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    int flags = 0;
+    const bool got = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    close(fd);
+    if (!got) return std::nullopt;
+    return flags;
+}
+
+void inspect_into(const std::string& root, const std::string& rel, Tree& out) {
+    const std::string path = rel.empty() ? root : root + "/" + rel;
+    DIR* dir = opendir(path.c_str());
+    if (!dir) return;
+    std::vector<std::string> names;
+    while (dirent* e = readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+    for (const std::string& name : names) {
+        const std::string child_rel = rel.empty() ? name : rel + "/" + name;
+        const std::string child = root + "/" + child_rel;
+        struct stat st;
+        if (lstat(child.c_str(), &st) != 0) continue;
+        Entry e;
+        e.mode = st.st_mode & 07777;
+        e.uid = st.st_uid;
+        e.gid = st.st_gid;
+        e.xattrs = xattrs_of(child);
+        if (S_ISDIR(st.st_mode)) {
+            e.kind = "dir";
+            e.flags = flags_of(child);
+        } else if (S_ISLNK(st.st_mode)) {
+            e.kind = "link";
+            char target[4096];
+            const ssize_t n = readlink(child.c_str(), target, sizeof target);
+            e.data.assign(target, n > 0 ? static_cast<size_t>(n) : 0);
+        } else if (S_ISREG(st.st_mode)) {
+            e.kind = "file";
+            e.data = read_file(child);
+            e.links = st.st_nlink;
+            e.flags = flags_of(child);
+        } else {
+            e.kind = S_ISFIFO(st.st_mode)  ? "fifo"
+                     : S_ISCHR(st.st_mode) ? "char"
+                     : S_ISBLK(st.st_mode) ? "block"
+                                           : "socket";
+        }
+        out[child_rel] = std::move(e);
+        if (S_ISDIR(st.st_mode)) inspect_into(root, child_rel, out);
+    }
+}
+
+std::string describe(const Entry& e) {
+    std::ostringstream os;
+    os << e.kind << " mode " << std::oct << e.mode << std::dec << " owner " << e.uid << ":"
+       << e.gid;
+    if (e.kind == "file") os << " links " << e.links;
+    if (e.flags) os << " flags " << std::hex << *e.flags << std::dec;
+    for (const auto& [k, v] : e.xattrs) os << " xattr " << k << "(" << v.size() << " bytes)";
+    if (e.kind == "file" || e.kind == "link") {
+        std::string shown = e.data.size() > 60 ? e.data.substr(0, 60) + "..." : e.data;
+        for (char& c : shown) {
+            if (c == '\n') c = '|';
+        }
+        os << " " << e.data.size() << " bytes \"" << shown << "\"";
+    }
+    return os.str();
+}
+
+} // namespace
+
+Tree inspect(const std::string& root) {
+    Tree out;
+    inspect_into(root, "", out);
+    return out;
+}
+
+std::string differences(const Tree& want, const Tree& got) {
+    std::string out;
+    for (const auto& [path, e] : want) {
+        const auto it = got.find(path);
+        if (it == got.end()) {
+            out += "missing " + path + ": want " + describe(e) + "\n";
+        } else if (!(it->second == e)) {
+            out += "differs " + path + ":\n  want " + describe(e) + "\n  got  " +
+                   describe(it->second) + "\n";
+        }
+    }
+    for (const auto& [path, e] : got) {
+        if (!want.contains(path)) out += "extra " + path + ": " + describe(e) + "\n";
+    }
     return out;
 }
 

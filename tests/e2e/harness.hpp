@@ -41,10 +41,12 @@ struct Run {
 Run run(const std::vector<std::string>& args, const Options& options = {});
 Run run_in(const std::string& cwd, const std::vector<std::string>& args);
 
-// A fresh folder below the system's temporary folder, removed with the object.
+// A fresh folder below the system's temporary folder (or below `base`),
+// removed with the object.
 class TempDir {
   public:
     TempDir();
+    explicit TempDir(const std::string& base);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -59,6 +61,7 @@ class TempDir {
 class Project : public TempDir {
   public:
     Project();
+    explicit Project(const std::string& base);
 };
 
 std::string read_file(const std::string& path);
@@ -69,5 +72,24 @@ void make_dirs(const std::string& path);
 // Every regular file below `root` (links not followed), relative path to bytes;
 // folders map to "<dir>" and links to "-> target".
 std::map<std::string, std::string> snapshot(const std::string& root);
+
+// One entry of a tree with everything a write could change about it.
+struct Entry {
+    std::string kind;  // file, dir, link, fifo, char, block, socket
+    std::string data;  // a file's bytes, a link's target
+    unsigned mode = 0; // permission bits
+    unsigned uid = 0;
+    unsigned gid = 0;
+    unsigned long links = 0;                   // hard links of a file (0 for other kinds)
+    std::map<std::string, std::string> xattrs; // access lists included
+    std::optional<long> flags;                 // inode flags (chattr) of files and folders
+    bool operator==(const Entry&) const = default;
+};
+using Tree = std::map<std::string, Entry>;
+
+// Every entry below `root`, links not followed, by relative path.
+Tree inspect(const std::string& root);
+// The entries that differ between two trees, one line each; empty when equal.
+std::string differences(const Tree& want, const Tree& got);
 
 } // namespace harness
