@@ -187,7 +187,9 @@ class Project:
         deadline = time.monotonic() + 30
         while True:
             try:
-                urllib.request.urlopen(url + "/", timeout=2).close()
+                # A local server: no proxy of the environment stands between.
+                urllib.request.build_opener(urllib.request.ProxyHandler({})).open(
+                    url + "/", timeout=2).close()
                 return
             except urllib.error.HTTPError:
                 return  # any HTTP status is an answer
