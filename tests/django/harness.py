@@ -15,14 +15,20 @@ import sys
 
 sys.dont_write_bytecode = True
 
+import contextlib
 import os
 import re
 import shlex
 import shutil
+import signal
+import socket
 import subprocess
 import tempfile
+import time
 import traceback
 import unittest
+import urllib.error
+import urllib.request
 
 PYTHON = sys.executable
 SETTINGS_PACKAGE = "proj"
@@ -147,6 +153,53 @@ class Project:
         self.test.assertIsNotNone(m, "urlpatterns not found in the project's urls.py")
         text = text[:m.end(1)] + f"    {line}\n" + text[m.end(1):]
         self.write(self.urls_py, text)
+
+    @contextlib.contextmanager
+    def runserver(self):
+        """Serves the project with `manage.py runserver` on a free local port.
+
+        Yields the server's base URL once it answers, and the path of its log.
+        The server gets a process group of its own and is stopped with it when
+        the block ends, however it ends.
+        """
+        with socket.socket() as s:
+            s.bind(("127.0.0.1", 0))
+            port = s.getsockname()[1]
+        log_path = self.path("runserver.log")
+        with open(log_path, "w", encoding="utf-8") as log:
+            server = subprocess.Popen(
+                [PYTHON, "manage.py", "runserver", "--noreload", f"127.0.0.1:{port}"],
+                cwd=self.root, env=self._env(), stdin=subprocess.DEVNULL,
+                stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+        try:
+            url = f"http://127.0.0.1:{port}"
+            self._wait_until_it_answers(server, url, log_path)
+            yield url, log_path
+        finally:
+            os.killpg(server.pid, signal.SIGTERM)
+            try:
+                server.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                os.killpg(server.pid, signal.SIGKILL)
+                server.wait()
+
+    def _wait_until_it_answers(self, server, url, log_path):
+        deadline = time.monotonic() + 30
+        while True:
+            try:
+                # A local server: no proxy of the environment stands between.
+                urllib.request.build_opener(urllib.request.ProxyHandler({})).open(
+                    url + "/", timeout=2).close()
+                return
+            except urllib.error.HTTPError:
+                return  # any HTTP status is an answer
+            except OSError:
+                pass
+            if server.poll() is not None or time.monotonic() > deadline:
+                with open(log_path, encoding="utf-8") as f:
+                    self.test.fail(f"runserver did not answer on {url} "
+                                   f"(status {server.poll()})\n{f.read()}")
+            time.sleep(0.1)
 
     def drive(self, scenario_file, walk, *args):
         """Runs walk(browser, *args) of `scenario_file` inside the project."""
