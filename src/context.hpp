@@ -20,9 +20,9 @@ struct ScaffoldContext {
 
     // Checks, in order: current directory, app label, model name, each field,
     // then the project-root search. Nothing is written.
-    static error::Result<ScaffoldContext> create(std::string app, std::string model,
-                                                 const std::vector<std::string>& field_specs,
-                                                 bool force);
+    [[nodiscard]] static error::Result<ScaffoldContext>
+    create(std::string app, std::string model, const std::vector<std::string>& field_specs,
+           bool force);
 
     // The model name as lower-case words: OrderItem gives "order item".
     std::string human_name() const;
@@ -32,10 +32,10 @@ struct ScaffoldContext {
     std::string app_dir() const;
 };
 
-error::Result<void> validate_app_name(std::string_view label);
-error::Result<void> validate_model_name(std::string_view name);
+[[nodiscard]] error::Result<void> validate_app_name(std::string_view label);
+[[nodiscard]] error::Result<void> validate_model_name(std::string_view name);
 
 // The canonical `start` or its nearest ancestor holding a regular file manage.py.
-error::Result<std::string> find_django_project_root(const std::string& start);
+[[nodiscard]] error::Result<std::string> find_django_project_root(const std::string& start);
 
 } // namespace context

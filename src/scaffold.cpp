@@ -47,7 +47,8 @@ void print_next_steps(const context::ScaffoldContext& ctx) {
     console::out("  4. python manage.py runserver  \u2014 open /" + app + "/ to view\n");
 }
 
-error::Result<void> generate(cli::GenerateItem item, const context::ScaffoldContext& ctx) {
+[[nodiscard]] error::Result<void> generate(cli::GenerateItem item,
+                                           const context::ScaffoldContext& ctx) {
     switch (item) {
     case cli::GenerateItem::Model:
         return generators::model::generate_model(ctx);
@@ -70,7 +71,7 @@ error::Result<void> run(cli::Commands command, bool force) {
     if (auto* s = std::get_if<cli::Scaffold>(&command)) {
         auto ctx = context::ScaffoldContext::create(std::move(s->app), std::move(s->model),
                                                     s->fields, force);
-        if (!ctx) return error::fail(std::move(ctx.error()));
+        if (!ctx) return error::pass(ctx);
         if (auto done = generators::scaffold_all(*ctx); !done) return done;
         print_summary(*ctx);
         print_next_steps(*ctx);
@@ -79,7 +80,7 @@ error::Result<void> run(cli::Commands command, bool force) {
     auto& g = std::get<cli::Generate>(command);
     auto ctx =
         context::ScaffoldContext::create(std::move(g.app), std::move(g.model), g.fields, force);
-    if (!ctx) return error::fail(std::move(ctx.error()));
+    if (!ctx) return error::pass(ctx);
     return generate(g.item, *ctx);
 }
 

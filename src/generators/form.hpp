@@ -9,6 +9,6 @@ namespace generators::form {
 std::string form_block(const context::ScaffoldContext& ctx);
 
 // Appends the model form unless forms.py holds it.
-error::Result<void> generate_form(const context::ScaffoldContext& ctx);
+[[nodiscard]] error::Result<void> generate_form(const context::ScaffoldContext& ctx);
 
 } // namespace generators::form

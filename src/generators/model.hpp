@@ -5,6 +5,6 @@
 namespace generators::model {
 
 // Appends the model class and its admin registration, or skips an existing class.
-error::Result<void> generate_model(const context::ScaffoldContext& ctx);
+[[nodiscard]] error::Result<void> generate_model(const context::ScaffoldContext& ctx);
 
 } // namespace generators::model

@@ -5,6 +5,6 @@
 namespace generators {
 
 // App package, model, form, views, URLs and pages, stopping at the first error.
-error::Result<void> scaffold_all(const context::ScaffoldContext& ctx);
+[[nodiscard]] error::Result<void> scaffold_all(const context::ScaffoldContext& ctx);
 
 } // namespace generators

@@ -9,6 +9,6 @@ namespace generators::urls {
 std::string urls_module(const context::ScaffoldContext& ctx);
 
 // Writes urls.py whole.
-error::Result<void> generate_urls(const context::ScaffoldContext& ctx);
+[[nodiscard]] error::Result<void> generate_urls(const context::ScaffoldContext& ctx);
 
 } // namespace generators::urls

@@ -5,6 +5,6 @@
 namespace generators::view {
 
 // Appends the five class-based views unless views.py holds them.
-error::Result<void> generate_view(const context::ScaffoldContext& ctx);
+[[nodiscard]] error::Result<void> generate_view(const context::ScaffoldContext& ctx);
 
 } // namespace generators::view

@@ -5,6 +5,6 @@
 namespace templates {
 
 // Writes the five pages of the model into the app's template folder.
-error::Result<void> generate_all(const context::ScaffoldContext& ctx);
+[[nodiscard]] error::Result<void> generate_all(const context::ScaffoldContext& ctx);
 
 } // namespace templates
