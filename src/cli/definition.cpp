@@ -52,7 +52,7 @@ CommandDef tool_command() {
 
     cmd.subcommand_required = true;
     cmd.help_when_empty = true;
-    cmd.version = "0.2.0";
+    cmd.version = BRUND_VERSION; // the project version, set by the build
     cmd.about = "Django code generator with styled templates";
     cmd.long_about = "Generate complete Django CRUD stacks from the terminal\u2014models, views, "
                      "forms, URLs, admin registration, and production-ready styled HTML templates.";
