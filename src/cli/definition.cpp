@@ -39,10 +39,12 @@ CommandDef tool_command() {
          false,
          "",
          {
-             {"model", "m", "Model class + admin registration"},
-             {"view", "v", "CRUD class-based views (list, detail, create, update, delete)"},
-             {"form", "f", "ModelForm for the given model"},
-             {"template", "t", "Styled HTML templates (list, detail, form, delete confirmation)"},
+             {"model", "m", "Model class + admin registration", GenerateItem::Model},
+             {"view", "v", "CRUD class-based views (list, detail, create, update, delete)",
+              GenerateItem::View},
+             {"form", "f", "ModelForm for the given model", GenerateItem::Form},
+             {"template", "t", "Styled HTML templates (list, detail, form, delete confirmation)",
+              GenerateItem::Template},
          }},
         {"app", "APP", true, false, "", {}},
         {"model", "MODEL", true, false, "", {}},
@@ -110,6 +112,13 @@ bool has_long_help(const CommandDef& level) {
         }
     }
     return false;
+}
+
+const PossibleValue* find_value(const PositionalDef& positional, std::string_view word) {
+    for (const PossibleValue& value : positional.values) {
+        if (value.name == word || value.alias == word) return &value;
+    }
+    return nullptr;
 }
 
 const CommandDef* find_subcommand(const CommandDef& level, std::string_view word) {
