@@ -89,8 +89,12 @@ std::string ScaffoldContext::app_dir() const {
     return fs_util::join(project_root, app);
 }
 
+std::string ScaffoldContext::template_folder() const {
+    return app + "/templates/" + app;
+}
+
 std::string ScaffoldContext::template_dir() const {
-    return fs_util::join(fs_util::join(app_dir(), "templates"), app);
+    return fs_util::join(project_root, template_folder());
 }
 
 } // namespace context

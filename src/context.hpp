@@ -26,6 +26,8 @@ struct ScaffoldContext {
 
     // The model name as lower-case words: OrderItem gives "order item".
     std::string human_name() const;
+    // <app>/templates/<app>: the template folder relative to the project root.
+    std::string template_folder() const;
     // <project root>/<app>/templates/<app>
     std::string template_dir() const;
     // <project root>/<app>
