@@ -67,11 +67,17 @@ error::Result<ScaffoldContext> ScaffoldContext::create(std::string app, std::str
     if (auto ok = validate_model_name(model); !ok) return error::pass(ok);
     auto fields = field::parse_fields(field_specs);
     if (!fields) return error::pass(fields);
-    std::string model_lower = ascii_lower(model);
     auto root = find_django_project_root(*cwd);
     if (!root) return error::pass(root);
-    return ScaffoldContext{std::move(app),     std::move(model), std::move(model_lower),
-                           std::move(*fields), std::move(*root), force};
+    return make(std::move(app), std::move(model), std::move(*fields), std::move(*root), force);
+}
+
+ScaffoldContext ScaffoldContext::make(std::string app, std::string model,
+                                      std::vector<field::Field> fields, std::string project_root,
+                                      bool force) {
+    std::string model_lower = ascii_lower(model);
+    return ScaffoldContext{std::move(app),    std::move(model),        std::move(model_lower),
+                           std::move(fields), std::move(project_root), force};
 }
 
 std::string ScaffoldContext::human_name() const {

@@ -24,6 +24,12 @@ struct ScaffoldContext {
     create(std::string app, std::string model, const std::vector<std::string>& field_specs,
            bool force);
 
+    // The context of names and fields that have passed those checks, with the
+    // slug derived: what `create` ends with. Touches no disk.
+    static ScaffoldContext make(std::string app, std::string model,
+                                std::vector<field::Field> fields, std::string project_root,
+                                bool force);
+
     // The model name as lower-case words: OrderItem gives "order item".
     std::string human_name() const;
     // <app>/templates/<app>: the template folder relative to the project root.
