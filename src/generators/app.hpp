@@ -1,5 +1,6 @@
 #pragma once
-// The app package and the models import check.
+// The app package: the names of its modules, their first writing and the
+// models import check.
 
 #include <string>
 

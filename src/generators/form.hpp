@@ -1,4 +1,6 @@
 #pragma once
+// The form generator: the model form block appended to forms.py.
+
 #include <string>
 
 #include "context.hpp"

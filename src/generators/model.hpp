@@ -1,4 +1,6 @@
 #pragma once
+// The model generator: the model class in models.py, its registration in admin.py.
+
 #include "context.hpp"
 #include "error.hpp"
 

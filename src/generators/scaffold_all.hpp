@@ -1,4 +1,6 @@
 #pragma once
+// The full scaffold: every generator of the stack in its fixed order.
+
 #include "context.hpp"
 #include "error.hpp"
 

@@ -1,4 +1,6 @@
 #pragma once
+// The URL generator: the app's urls.py, written whole.
+
 #include <string>
 
 #include "context.hpp"

@@ -1,4 +1,6 @@
 #pragma once
+// The views generator: the five class-based views appended to views.py.
+
 #include "context.hpp"
 #include "error.hpp"
 

@@ -1,4 +1,6 @@
 #pragma once
+// The page generator: the model's five pages written into the app's template folder.
+
 #include "context.hpp"
 #include "error.hpp"
 
