@@ -6,14 +6,14 @@
 #include <string>
 #include <unistd.h>
 
-#include "error.hpp"
+#include "os_error.hpp"
 
 namespace console {
 namespace {
 
 [[noreturn]] void die_after_failed_write(std::string_view stream, int code) {
-    const std::string message = "error: failed printing to " + std::string(stream) + ": " +
-                                error::IoError::from_errno(code).text() + "\n";
+    const std::string message =
+        "error: failed printing to " + std::string(stream) + ": " + os_error::text(code) + "\n";
     write_all(STDERR_FILENO, message); // nothing more can be done if this fails too
     _exit(write_failure_status);
 }

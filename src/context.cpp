@@ -47,7 +47,7 @@ error::Result<void> validate_model_name(std::string_view name) {
 
 error::Result<std::string> find_django_project_root(const std::string& start) {
     auto canonical = fs_util::canonical(start);
-    if (!canonical) return error::fail(std::move(canonical.error()));
+    if (!canonical) return error::pass(canonical);
     std::string candidate = *canonical;
     while (true) {
         if (fs_util::is_regular_file(fs_util::join(candidate, "manage.py"))) return candidate;
@@ -62,16 +62,22 @@ error::Result<ScaffoldContext> ScaffoldContext::create(std::string app, std::str
                                                        const std::vector<std::string>& field_specs,
                                                        bool force) {
     auto cwd = fs_util::current_dir();
-    if (!cwd) return error::fail(std::move(cwd.error()));
-    if (auto ok = validate_app_name(app); !ok) return error::fail(std::move(ok.error()));
-    if (auto ok = validate_model_name(model); !ok) return error::fail(std::move(ok.error()));
+    if (!cwd) return error::pass(cwd);
+    if (auto ok = validate_app_name(app); !ok) return error::pass(ok);
+    if (auto ok = validate_model_name(model); !ok) return error::pass(ok);
     auto fields = field::parse_fields(field_specs);
-    if (!fields) return error::fail(std::move(fields.error()));
-    std::string model_lower = ascii_lower(model);
+    if (!fields) return error::pass(fields);
     auto root = find_django_project_root(*cwd);
-    if (!root) return error::fail(std::move(root.error()));
-    return ScaffoldContext{std::move(app),     std::move(model), std::move(model_lower),
-                           std::move(*fields), std::move(*root), force};
+    if (!root) return error::pass(root);
+    return make(std::move(app), std::move(model), std::move(*fields), std::move(*root), force);
+}
+
+ScaffoldContext ScaffoldContext::make(std::string app, std::string model,
+                                      std::vector<field::Field> fields, std::string project_root,
+                                      bool force) {
+    std::string model_lower = ascii_lower(model);
+    return ScaffoldContext{std::move(app),    std::move(model),        std::move(model_lower),
+                           std::move(fields), std::move(project_root), force};
 }
 
 std::string ScaffoldContext::human_name() const {
@@ -89,8 +95,12 @@ std::string ScaffoldContext::app_dir() const {
     return fs_util::join(project_root, app);
 }
 
+std::string ScaffoldContext::template_folder() const {
+    return app + "/templates/" + app;
+}
+
 std::string ScaffoldContext::template_dir() const {
-    return fs_util::join(fs_util::join(app_dir(), "templates"), app);
+    return fs_util::join(project_root, template_folder());
 }
 
 } // namespace context

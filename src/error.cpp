@@ -1,8 +1,7 @@
 #include "error.hpp"
 
-#include <cstring>
-
 #include "console.hpp"
+#include "os_error.hpp"
 #include "unicode.hpp"
 
 namespace error {
@@ -74,8 +73,7 @@ std::vector<std::string_view> detail_lines(std::string_view text) {
 } // namespace
 
 std::string IoError::text() const {
-    if (code == 0) return message;
-    return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")";
+    return code == 0 ? message : os_error::text(code);
 }
 
 std::vector<std::string> ScaffoldError::report() const {

@@ -82,11 +82,17 @@ class ScaffoldError {
 template <class T>
 using Result = std::expected<T, ScaffoldError>;
 
-inline std::unexpected<ScaffoldError> fail(ScaffoldError e) {
+[[nodiscard]] inline std::unexpected<ScaffoldError> fail(ScaffoldError e) {
     return std::unexpected(std::move(e));
 }
-inline std::unexpected<ScaffoldError> io_failure(int code) {
+[[nodiscard]] inline std::unexpected<ScaffoldError> io_failure(int code) {
     return fail(Io{IoError::from_errno(code)});
+}
+
+// The error of a failed result, handed up unchanged: `if (!x) return error::pass(x);`.
+template <class T>
+[[nodiscard]] std::unexpected<ScaffoldError> pass(Result<T>& failed) {
+    return std::unexpected(std::move(failed.error()));
 }
 
 } // namespace error

@@ -24,7 +24,7 @@ SplitSpec split_field_spec(std::string_view spec) {
 
 namespace {
 
-error::Result<Field> invalid(std::string_view spec, std::string_view words) {
+[[nodiscard]] error::Result<Field> invalid(std::string_view spec, std::string_view words) {
     std::string message;
     message.reserve(spec.size() + words.size() + 2);
     message.push_back('`');
@@ -50,7 +50,7 @@ error::Result<std::vector<Field>> parse_fields(const std::vector<std::string>& s
     fields.reserve(specs.size());
     for (const std::string& spec : specs) {
         auto parsed = Field::parse(spec);
-        if (!parsed) return error::fail(std::move(parsed.error()));
+        if (!parsed) return error::pass(parsed);
         fields.push_back(std::move(*parsed));
     }
     return fields;

@@ -15,7 +15,7 @@ struct Field {
     std::string field_type;
 
     // Never fails with anything but InvalidField.
-    static error::Result<Field> parse(std::string_view spec);
+    [[nodiscard]] static error::Result<Field> parse(std::string_view spec);
     bool operator==(const Field&) const = default;
 };
 
@@ -29,7 +29,7 @@ struct SplitSpec {
 SplitSpec split_field_spec(std::string_view spec);
 
 // Parses every specification in order; the first failure is the result.
-error::Result<std::vector<Field>> parse_fields(const std::vector<std::string>& specs);
+[[nodiscard]] error::Result<std::vector<Field>> parse_fields(const std::vector<std::string>& specs);
 
 // First character a-z or _, every further one a-z, 0-9 or _.
 bool is_snake_case(std::string_view name);

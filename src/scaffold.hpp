@@ -7,6 +7,6 @@
 
 namespace scaffold {
 
-error::Result<void> run(cli::Commands command, bool force);
+[[nodiscard]] error::Result<void> run(cli::Commands command, bool force);
 
 } // namespace scaffold

@@ -39,10 +39,12 @@ CommandDef tool_command() {
          false,
          "",
          {
-             {"model", "m", "Model class + admin registration"},
-             {"view", "v", "CRUD class-based views (list, detail, create, update, delete)"},
-             {"form", "f", "ModelForm for the given model"},
-             {"template", "t", "Styled HTML templates (list, detail, form, delete confirmation)"},
+             {"model", "m", "Model class + admin registration", GenerateItem::Model},
+             {"view", "v", "CRUD class-based views (list, detail, create, update, delete)",
+              GenerateItem::View},
+             {"form", "f", "ModelForm for the given model", GenerateItem::Form},
+             {"template", "t", "Styled HTML templates (list, detail, form, delete confirmation)",
+              GenerateItem::Template},
          }},
         {"app", "APP", true, false, "", {}},
         {"model", "MODEL", true, false, "", {}},
@@ -52,7 +54,7 @@ CommandDef tool_command() {
 
     cmd.subcommand_required = true;
     cmd.help_when_empty = true;
-    cmd.version = "0.2.0";
+    cmd.version = BRUND_VERSION; // the project version, set by the build
     cmd.about = "Django code generator with styled templates";
     cmd.long_about = "Generate complete Django CRUD stacks from the terminal\u2014models, views, "
                      "forms, URLs, admin registration, and production-ready styled HTML templates.";
@@ -110,6 +112,13 @@ bool has_long_help(const CommandDef& level) {
         }
     }
     return false;
+}
+
+const PossibleValue* find_value(const PositionalDef& positional, std::string_view word) {
+    for (const PossibleValue& value : positional.values) {
+        if (value.name == word || value.alias == word) return &value;
+    }
+    return nullptr;
 }
 
 const CommandDef* find_subcommand(const CommandDef& level, std::string_view word) {

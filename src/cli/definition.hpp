@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/command.hpp"
+
 namespace cli {
 
 enum class OptionKind : unsigned char { Switch, Help, Version };
@@ -21,10 +23,12 @@ struct OptionDef {
     bool global = false;   // also accepted after a subcommand name
 };
 
+// One word of an enumerated positional (ITEM is the one) and the item it selects.
 struct PossibleValue {
     std::string name;
     std::string alias; // accepted, never shown
     std::string help;
+    GenerateItem item;
 };
 
 struct PositionalDef {
@@ -57,6 +61,10 @@ CommandDef definition();
 
 // Whether `--help` shows a layout of its own at this level.
 bool has_long_help(const CommandDef& level);
+
+// The first possible value of `positional` named `word` (by name or hidden
+// alias, exactly), or null.
+const PossibleValue* find_value(const PositionalDef& positional, std::string_view word);
 
 // The subcommand named `word` (by name or visible alias), or null.
 const CommandDef* find_subcommand(const CommandDef& level, std::string_view word);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <expected>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <unistd.h>
@@ -23,6 +24,7 @@ struct LevelMatch {
     const CommandDef* level = nullptr;
     std::vector<std::string> options;             // ids of the switches given, in order
     std::vector<std::vector<std::string>> values; // per positional
+    std::optional<GenerateItem> item;             // what the ITEM word selects, when read
 };
 
 using Matches = std::vector<LevelMatch>; // the command first, then the subcommand
@@ -184,13 +186,12 @@ std::optional<Exit> LevelReader::read_value(const std::string& word) {
     if (!positional.values.empty()) {
         const auto names = value_names(positional);
         if (word.empty()) return fail(usage_error::empty_value(shown_name(positional), names));
-        const bool known =
-            std::any_of(positional.values.begin(), positional.values.end(),
-                        [&](const PossibleValue& v) { return v.name == word || v.alias == word; });
-        if (!known) {
+        const PossibleValue* value = find_value(positional, word);
+        if (!value) {
             return fail(usage_error::invalid_value(word, shown_name(positional), names,
                                                    similarity::best(word, names)));
         }
+        match_.item = value->item;
     } else if (!unicode::is_valid_utf8(word)) {
         return fail(usage_error::invalid_utf8(usage()));
     }
@@ -285,19 +286,6 @@ std::vector<std::string> all_values(const LevelMatch& match, std::string_view id
     return values ? *values : std::vector<std::string>();
 }
 
-GenerateItem item_named(std::string_view word) {
-    static constexpr std::pair<std::string_view, GenerateItem> items[] = {
-        {"model", GenerateItem::Model},       {"m", GenerateItem::Model},
-        {"view", GenerateItem::View},         {"v", GenerateItem::View},
-        {"form", GenerateItem::Form},         {"f", GenerateItem::Form},
-        {"template", GenerateItem::Template}, {"t", GenerateItem::Template},
-    };
-    for (auto [name, item] : items) {
-        if (name == word) return item;
-    }
-    return GenerateItem::Model; // the parser accepted only the words above
-}
-
 Cli to_cli(const Matches& matches) {
     Cli cli;
     for (const LevelMatch& match : matches) {
@@ -308,8 +296,9 @@ Cli to_cli(const Matches& matches) {
     if (matches.size() < 2) return cli;
     const LevelMatch& sub = matches[1];
     if (sub.level->name == "generate") {
-        cli.command = Generate{item_named(first_value(sub, "item")), first_value(sub, "app"),
-                               first_value(sub, "model"), all_values(sub, "fields")};
+        // ITEM is required, so a successful parse has read it.
+        cli.command = Generate{*sub.item, first_value(sub, "app"), first_value(sub, "model"),
+                               all_values(sub, "fields")};
     } else {
         cli.command =
             Scaffold{first_value(sub, "app"), first_value(sub, "model"), all_values(sub, "fields")};

@@ -54,16 +54,17 @@ double value(const Counts& c) {
     return (m / static_cast<double>(c.a) + m / static_cast<double>(c.b) + (m - t) / m) / 3.0;
 }
 
-// Exactly, in integers: a similarity of 0.7 itself must not pass, which
-// floating point cannot promise (1/10 + 1 + 1 over 3 comes out just above).
+// Exactly, in integers: a similarity equal to the threshold must not pass,
+// which floating point cannot promise (0.7 as 1/10 + 1 + 1 over 3 comes out
+// just above).
 bool above_threshold(const Counts& c) {
     if (c.a == 0 && c.b == 0) return true;
     if (c.matches == 0) return false;
     using Wide = unsigned __int128;
     const Wide a = c.a, b = c.b, m = c.matches, halves = c.halves;
-    // 6abm * jaro = 2m²b + 2m²a + (2m - halves)ab, and jaro > 7/10.
+    // 6abm * jaro = 2m²b + 2m²a + (2m - halves)ab, and jaro > numerator / denominator.
     const Wide scaled = 2 * m * m * b + 2 * m * m * a + (2 * m - halves) * a * b;
-    return 10 * scaled > 42 * a * b * m;
+    return threshold.denominator * scaled > 6 * Wide{threshold.numerator} * a * b * m;
 }
 
 std::vector<std::pair<double, std::string>> scored(std::string_view word,

@@ -12,8 +12,13 @@ namespace cli::similarity {
 // from 0 (nothing in common) to 1 (equal).
 double jaro(std::string_view a, std::string_view b);
 
-// A name is offered only when its similarity is strictly above this.
-inline constexpr double threshold = 0.7;
+// A name is offered only when its similarity is strictly above this fraction
+// (7/10), decided exactly rather than in floating point.
+struct Fraction {
+    unsigned numerator;
+    unsigned denominator;
+};
+inline constexpr Fraction threshold{7, 10};
 
 // Every candidate above the threshold, least similar first; ties keep the
 // candidates' order.

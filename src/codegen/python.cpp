@@ -27,8 +27,14 @@ std::string app_config(const context::ScaffoldContext& ctx) {
     return out;
 }
 
+std::string model_class_marker(const context::ScaffoldContext& ctx) {
+    return "class " + ctx.model + "(models.Model):";
+}
+
 std::string model_class(const context::ScaffoldContext& ctx) {
-    std::string out = "\nclass " + ctx.model + "(models.Model):\n";
+    std::string out = "\n";
+    out += model_class_marker(ctx);
+    out += '\n';
     for (const field::Field& f : ctx.fields) {
         out += "    ";
         out += f.name;
@@ -42,15 +48,23 @@ std::string model_class(const context::ScaffoldContext& ctx) {
     return out;
 }
 
+std::string admin_registration_marker(const context::ScaffoldContext& ctx) {
+    return "@admin.register(" + ctx.model + ")";
+}
+
 std::string admin_registration(const context::ScaffoldContext& ctx) {
     std::string columns = "('id'";
     for (const field::Field& f : ctx.fields) columns += ", '" + f.name + "'";
     columns += ctx.fields.empty() ? ",)" : ")";
 
     const std::string& m = ctx.model;
-    return "\nfrom django.contrib import admin\n\nfrom .models import " + m +
-           "\n\n\n@admin.register(" + m + ")\nclass " + m +
+    return "\nfrom django.contrib import admin\n\nfrom .models import " + m + "\n\n\n" +
+           admin_registration_marker(ctx) + "\nclass " + m +
            "Admin(admin.ModelAdmin):\n    list_display = " + columns + "\n    search_fields = ()\n";
+}
+
+std::string views_module_marker(const context::ScaffoldContext& ctx) {
+    return "class " + ctx.model + "ListView(ListView):";
 }
 
 std::string views_module(const context::ScaffoldContext& ctx) {
@@ -72,7 +86,7 @@ std::string views_module(const context::ScaffoldContext& ctx) {
     out += "from .forms import " + m + "Form\n";
     out += "from .models import " + m + "\n\n\n";
 
-    out += "class " + m + "ListView(ListView):\n";
+    out += views_module_marker(ctx) + "\n";
     out += "    model = " + m + "\n";
     out += "    template_name = \"" + page + "_list.html\"\n";
     out += "    context_object_name = \"object_list\"\n";

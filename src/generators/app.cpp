@@ -5,29 +5,55 @@
 
 namespace generators::app {
 
+std::string_view module_file(Module module) {
+    switch (module) {
+    case Module::Init:
+        return "__init__.py";
+    case Module::MigrationsInit:
+        return "migrations/__init__.py";
+    case Module::Apps:
+        return "apps.py";
+    case Module::Models:
+        return "models.py";
+    case Module::Admin:
+        return "admin.py";
+    case Module::Forms:
+        return "forms.py";
+    case Module::Views:
+        return "views.py";
+    case Module::Urls:
+        return "urls.py";
+    }
+    return {};
+}
+
+std::string module_path(const context::ScaffoldContext& ctx, Module module) {
+    return fs_util::join(ctx.app_dir(), module_file(module));
+}
+
 error::Result<void> create_app(const context::ScaffoldContext& ctx) {
-    const std::string app_dir = ctx.app_dir();
     // An app folder that is there already (or anything else of that name) is
     // left for the template step to complete.
-    if (!fs_util::exists(app_dir)) {
+    if (!fs_util::exists(ctx.app_dir())) {
         if (auto made = fs_util::create_dir_all(ctx.template_dir()); !made) return made;
     }
 
+    // The package files in the order they are written: the first one present
+    // stops the run, after the ones before it.
     const std::string models_text = std::string(models_import) + "\n";
-    const std::pair<std::string, std::string_view> package[] = {
-        {fs_util::join(app_dir, "__init__.py"), ""},
-        {fs_util::join(fs_util::join(app_dir, "migrations"), "__init__.py"), ""},
-        {fs_util::join(app_dir, "models.py"), models_text},
-        {fs_util::join(app_dir, "views.py"), ""},
-        {fs_util::join(app_dir, "forms.py"), ""},
-        {fs_util::join(app_dir, "admin.py"), ""},
+    const std::pair<Module, std::string_view> package[] = {
+        {Module::Init, ""},  {Module::MigrationsInit, ""}, {Module::Models, models_text},
+        {Module::Views, ""}, {Module::Forms, ""},          {Module::Admin, ""},
     };
-    for (const auto& [path, text] : package) {
-        if (auto written = fs_util::write_new(path, text, ctx.force); !written) return written;
+    for (const auto& [module, text] : package) {
+        if (auto written = fs_util::write_new(module_path(ctx, module), text, ctx.force);
+            !written) {
+            return written;
+        }
     }
 
     // A developer's own apps.py is kept unless --force asks for a new one.
-    const std::string apps_path = fs_util::join(app_dir, "apps.py");
+    const std::string apps_path = module_path(ctx, Module::Apps);
     if (ctx.force || !fs_util::exists(apps_path)) {
         return fs_util::write_new(apps_path, codegen::python::app_config(ctx), ctx.force);
     }

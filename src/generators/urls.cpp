@@ -2,6 +2,7 @@
 
 #include "console.hpp"
 #include "fs_util.hpp"
+#include "generators/app.hpp"
 
 namespace generators::urls {
 
@@ -34,8 +35,11 @@ std::string urls_module(const context::ScaffoldContext& ctx) {
 }
 
 error::Result<void> generate_urls(const context::ScaffoldContext& ctx) {
-    const std::string path = fs_util::join(ctx.app_dir(), "urls.py");
-    if (auto ok = fs_util::write_new(path, urls_module(ctx), ctx.force); !ok) return ok;
+    if (auto ok = fs_util::write_new(app::module_path(ctx, app::Module::Urls), urls_module(ctx),
+                                     ctx.force);
+        !ok) {
+        return ok;
+    }
     console::out("\u2705 URLs for '" + ctx.model + "' generated\n");
     return {};
 }

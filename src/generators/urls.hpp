@@ -1,4 +1,6 @@
 #pragma once
+// The URL generator: the app's urls.py, written whole.
+
 #include <string>
 
 #include "context.hpp"
@@ -9,6 +11,6 @@ namespace generators::urls {
 std::string urls_module(const context::ScaffoldContext& ctx);
 
 // Writes urls.py whole.
-error::Result<void> generate_urls(const context::ScaffoldContext& ctx);
+[[nodiscard]] error::Result<void> generate_urls(const context::ScaffoldContext& ctx);
 
 } // namespace generators::urls

@@ -3,16 +3,15 @@
 #include "codegen/python.hpp"
 #include "console.hpp"
 #include "fs_util.hpp"
+#include "generators/app.hpp"
 
 namespace generators::view {
 
 error::Result<void> generate_view(const context::ScaffoldContext& ctx) {
-    const std::string app_dir = ctx.app_dir();
-    if (!fs_util::is_dir(app_dir)) return error::fail(error::AppNotFound{ctx.app});
+    if (!fs_util::is_dir(ctx.app_dir())) return error::fail(error::AppNotFound{ctx.app});
 
-    // The list view's class line stands for the whole block of five views.
-    const std::string marker = "class " + ctx.model + "ListView(ListView):";
-    if (auto ok = fs_util::append_unique(fs_util::join(app_dir, "views.py"), marker,
+    if (auto ok = fs_util::append_unique(app::module_path(ctx, app::Module::Views),
+                                         codegen::python::views_module_marker(ctx),
                                          codegen::python::views_module(ctx), ctx.force);
         !ok) {
         return ok;

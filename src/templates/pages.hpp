@@ -7,7 +7,10 @@
 
 namespace templates {
 
-// One source line per page line, so the texts stay readable against their tables.
+// One source line per page line, each ending in its "\n": a line of a written
+// page is found and changed on one line here, a change to a page shows as a
+// change of just its lines, and the indentation seen here is the page's own.
+// The formatter is kept off so that it does not join or split the lines.
 // clang-format off
 
 // The frame of every page, with the app's only style sheet.

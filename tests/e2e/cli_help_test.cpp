@@ -14,6 +14,8 @@ struct Case {
     std::string out;
 };
 
+// Every screen, on standard output with status 0. The request acts the
+// moment it is read: missing arguments and wrong words after it do not matter.
 TEST(CliHelp, EveryScreenOnStandardOutputWithStatusZero) {
     const std::vector<Case> cases = {
         {{"-h"}, root_short()},
@@ -37,28 +39,7 @@ TEST(CliHelp, EveryScreenOnStandardOutputWithStatusZero) {
         {{"-V"}, version},
         {{"--version"}, version},
         {{"--force", "--version"}, version},
-    };
-    for (const Case& c : cases) {
-        const harness::Run run = harness::run(c.args);
-        SCOPED_TRACE(testing::PrintToString(c.args));
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.out, c.out);
-        EXPECT_EQ(run.err, "");
-    }
-}
-
-TEST(CliHelp, NoArgumentAtAllPrintsTheShortHelpOnStandardError) {
-    const harness::Run run = harness::run({});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, root_short());
-}
-
-// The request acts the moment it is read: missing arguments and wrong words
-// after it do not matter.
-TEST(CliHelp, ActsAtOnceWhateverFollows) {
-    const std::vector<Case> cases = {
-        {{"scaffold", "-h"}, scaffold_help()},
+        // Whatever follows the request.
         {{"scaffold", "blog", "-h", "--bogus"}, scaffold_help()},
         {{"scaffold", "blog", "Post", "a:CharField", "--help", "\xff"}, scaffold_help()},
         {{"scaffold", "--force", "-h", "--force"}, scaffold_help()},
@@ -78,6 +59,13 @@ TEST(CliHelp, ActsAtOnceWhateverFollows) {
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, "");
     }
+}
+
+TEST(CliHelp, NoArgumentAtAllPrintsTheShortHelpOnStandardError) {
+    const harness::Run run = harness::run({});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, root_short());
 }
 
 // After "--" a help word is a value, not a request.

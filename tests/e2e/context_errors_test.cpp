@@ -76,7 +76,9 @@ TEST(ContextErrors, OutsideAnyProject) {
     harness::TempDir outside;
     harness::make_dirs(outside / "a/b");
     // Another ancestor of the temporary folder could hold a manage.py.
-    if (access("/manage.py", F_OK) == 0 || access("/tmp/manage.py", F_OK) == 0) GTEST_SKIP();
+    if (access("/manage.py", F_OK) == 0 || access("/tmp/manage.py", F_OK) == 0) {
+        GTEST_SKIP() << "a manage.py in / or /tmp makes every temporary folder a project";
+    }
     const auto r = run_in(outside / "a/b", {"scaffold", "blog", "Post"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
@@ -97,7 +99,9 @@ TEST(ContextErrors, NotDjangoProjectNamesThePhysicalFolder) {
     harness::TempDir outside;
     harness::make_dirs(outside / "real/x");
     ASSERT_EQ(symlink((outside / "real").c_str(), (outside / "alias").c_str()), 0);
-    if (access("/manage.py", F_OK) == 0 || access("/tmp/manage.py", F_OK) == 0) GTEST_SKIP();
+    if (access("/manage.py", F_OK) == 0 || access("/tmp/manage.py", F_OK) == 0) {
+        GTEST_SKIP() << "a manage.py in / or /tmp makes every temporary folder a project";
+    }
     harness::Options o;
     o.cwd = outside / "alias/x";
     const auto r = harness::run({"scaffold", "blog", "Post"}, o);

@@ -89,14 +89,8 @@ void check_exit(const cli::Exit& exit, const std::vector<std::string>& args) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    std::vector<std::string> args;
-    for (std::size_t start = 0;;) {
-        const std::size_t nul = input.find('\0', start);
-        args.emplace_back(input.substr(start, nul == std::string_view::npos ? nul : nul - start));
-        if (nul == std::string_view::npos) break;
-        start = nul + 1;
-    }
+    const std::string_view input = fuzz::text(data, size);
+    const std::vector<std::string> args = fuzz::split_at_nul(input);
     if (args.size() > 64) return 0; // long lines add nothing but time
 
     const cli::ParseResult result = cli::parse(args);

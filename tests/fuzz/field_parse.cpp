@@ -71,16 +71,10 @@ void check_one(std::string_view spec) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::string_view input = fuzz::text(data, size);
     check_one(input);
 
-    std::vector<std::string> specs;
-    for (std::size_t start = 0;;) {
-        const std::size_t nul = input.find('\0', start);
-        specs.emplace_back(input.substr(start, nul == std::string_view::npos ? nul : nul - start));
-        if (nul == std::string_view::npos) break;
-        start = nul + 1;
-    }
+    const std::vector<std::string> specs = fuzz::split_at_nul(input);
     const auto all = field::parse_fields(specs);
     std::size_t ok = 0;
     for (const std::string& spec : specs) {

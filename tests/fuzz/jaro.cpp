@@ -65,14 +65,8 @@ bool reference_above(const Counts& c) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    std::vector<std::string> words;
-    for (std::size_t start = 0;;) {
-        const std::size_t nul = input.find('\0', start);
-        words.emplace_back(input.substr(start, nul == std::string_view::npos ? nul : nul - start));
-        if (nul == std::string_view::npos) break;
-        start = nul + 1;
-    }
+    const std::string_view input = fuzz::text(data, size);
+    const std::vector<std::string> words = fuzz::split_at_nul(input);
     const std::string& a = words[0];
     const std::string b = words.size() > 1 ? words[1] : std::string();
 

@@ -86,7 +86,7 @@ bool listed_white_space(char32_t c) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::string_view input = fuzz::text(data, size);
     const Reference ref = reference_decode(input);
 
     const std::u32string lossy_points = unicode::decode_lossy(input);

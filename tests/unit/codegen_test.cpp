@@ -5,22 +5,12 @@
 
 #include "codegen/django_field.hpp"
 #include "codegen/python.hpp"
-#include "context.hpp"
-#include "generators/form.hpp"
-#include "generators/urls.hpp"
+#include "test_context.hpp"
 
 namespace {
 
 using codegen::python::pascal_case;
-
-context::ScaffoldContext make_ctx(std::string app, std::string model,
-                                  std::vector<field::Field> fields = {}) {
-    std::string lower = model;
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return {std::move(app), std::move(model), std::move(lower), std::move(fields), "/p", false};
-}
+using test_context::make;
 
 TEST(PascalCase, SplitsAtUnderscoresAndCapitalizesEachPiece) {
     const std::pair<const char*, const char*> cases[] = {
@@ -32,7 +22,7 @@ TEST(PascalCase, SplitsAtUnderscoresAndCapitalizesEachPiece) {
 }
 
 TEST(AppConfig, WholeTextForBlog) {
-    EXPECT_EQ(codegen::python::app_config(make_ctx("blog", "Post")),
+    EXPECT_EQ(codegen::python::app_config(make("blog", "Post")),
               "from django.apps import AppConfig\n"
               "\n"
               "\n"
@@ -50,14 +40,14 @@ TEST(AppConfig, ClassNameFollowsPascalCase) {
         {"__", "class Config(AppConfig):\n"},
     };
     for (auto [app, line] : cases) {
-        const std::string text = codegen::python::app_config(make_ctx(app, "Post"));
+        const std::string text = codegen::python::app_config(make(app, "Post"));
         EXPECT_NE(text.find(line), std::string::npos) << app;
         EXPECT_TRUE(text.ends_with("    name = '" + std::string(app) + "'\n")) << app;
     }
 }
 
 TEST(ModelBlocks, PostWithoutFields) {
-    const auto ctx = make_ctx("blog", "Post");
+    const auto ctx = make("blog", "Post");
     EXPECT_EQ(codegen::python::model_class(ctx), "\n"
                                                  "class Post(models.Model):\n"
                                                  "\n"
@@ -76,7 +66,7 @@ TEST(ModelBlocks, PostWithoutFields) {
 }
 
 TEST(ModelBlocks, PostWithTwoFields) {
-    const auto ctx = make_ctx("blog", "Post", {{"title", "CharField"}, {"body", "TextField"}});
+    const auto ctx = make("blog", "Post", {{"title", "CharField"}, {"body", "TextField"}});
     EXPECT_EQ(codegen::python::model_class(ctx), "\n"
                                                  "class Post(models.Model):\n"
                                                  "    title = models.CharField(max_length=255)\n"
@@ -101,18 +91,18 @@ TEST(ModelBlocks, AdminColumnsAndUnknownTypes) {
     };
     for (const Case& c : cases) {
         const std::string admin =
-            codegen::python::admin_registration(make_ctx("blog", "Post", c.fields));
+            codegen::python::admin_registration(make("blog", "Post", c.fields));
         EXPECT_NE(admin.find("    list_display = " + std::string(c.columns) + "\n"),
                   std::string::npos)
             << c.columns;
     }
     const std::string block =
-        codegen::python::model_class(make_ctx("blog", "Post", {{"rating", "Stars"}}));
+        codegen::python::model_class(make("blog", "Post", {{"rating", "Stars"}}));
     EXPECT_NE(block.find("\n    rating = models.Stars()\n"), std::string::npos);
 }
 
 TEST(ViewsModule, OrderItemInShopWholeText) {
-    const auto ctx = make_ctx("shop", "OrderItem", {{"qty", "IntegerField"}});
+    const auto ctx = make("shop", "OrderItem", {{"qty", "IntegerField"}});
     const std::string expected = "\n"
                                  "from django.urls import reverse_lazy\n"
                                  "from django.views.generic import (\n"
@@ -164,30 +154,30 @@ TEST(ViewsModule, OrderItemInShopWholeText) {
                                  "    def get_success_url(self):\n"
                                  "        return reverse_lazy(\"shop:orderitem_list\")\n";
     EXPECT_EQ(codegen::python::views_module(ctx), expected);
-    // Fields play no part in the views, and building twice gives the same text.
-    EXPECT_EQ(codegen::python::views_module(make_ctx("shop", "OrderItem")), expected);
-    EXPECT_EQ(codegen::python::model_class(ctx), codegen::python::model_class(ctx));
+    // Fields play no part in the views.
+    EXPECT_EQ(codegen::python::views_module(make("shop", "OrderItem")), expected);
 }
 
-TEST(DjangoFieldExpr, EveryKnownTypeAndThePassThrough) {
+// A module that holds a block holds its marker, as a line of its own.
+TEST(Markers, EachBlockHoldsItsMarkerLine) {
+    const auto ctx = make("shop", "OrderItem", {{"qty", "IntegerField"}});
+    const std::pair<std::string, std::string> cases[] = {
+        {codegen::python::model_class(ctx), "class OrderItem(models.Model):"},
+        {codegen::python::admin_registration(ctx), "@admin.register(OrderItem)"},
+        {codegen::python::views_module(ctx), "class OrderItemListView(ListView):"},
+    };
+    EXPECT_EQ(codegen::python::model_class_marker(ctx), cases[0].second);
+    EXPECT_EQ(codegen::python::admin_registration_marker(ctx), cases[1].second);
+    EXPECT_EQ(codegen::python::views_module_marker(ctx), cases[2].second);
+    for (const auto& [block, marker] : cases) {
+        EXPECT_NE(block.find("\n" + marker + "\n"), std::string::npos) << marker;
+    }
+}
+
+// Known types are matched exactly; any other text is taken at its word,
+// without arguments.
+TEST(DjangoFieldExpr, UnknownTypesPassThroughWhole) {
     const std::pair<const char*, const char*> cases[] = {
-        {"CharField", "models.CharField(max_length=255)"},
-        {"TextField", "models.TextField()"},
-        {"SlugField", "models.SlugField(max_length=255)"},
-        {"EmailField", "models.EmailField()"},
-        {"URLField", "models.URLField()"},
-        {"IntegerField", "models.IntegerField()"},
-        {"SmallIntegerField", "models.SmallIntegerField()"},
-        {"BigIntegerField", "models.BigIntegerField()"},
-        {"PositiveIntegerField", "models.PositiveIntegerField()"},
-        {"FloatField", "models.FloatField()"},
-        {"DecimalField", "models.DecimalField(max_digits=10, decimal_places=2)"},
-        {"BooleanField", "models.BooleanField(default=False)"},
-        {"DateField", "models.DateField()"},
-        {"TimeField", "models.TimeField()"},
-        {"DateTimeField", "models.DateTimeField()"},
-        {"ForeignKey", "models.ForeignKey('self', on_delete=models.CASCADE)"},
-        // Not in the table: passed through whole, without arguments.
         {"charfield", "models.charfield()"},
         {"CHARFIELD", "models.CHARFIELD()"},
         {"CharFieldX", "models.CharFieldX()"},
@@ -203,49 +193,6 @@ TEST(DjangoFieldExpr, EveryKnownTypeAndThePassThrough) {
     for (auto [type, expr] : cases) {
         EXPECT_EQ(codegen::django_field::django_field_expr({"f", type}), expr) << type;
     }
-}
-
-TEST(FormBlock, PostIsExactly150Bytes) {
-    const std::string block = generators::form::form_block(make_ctx("blog", "Post"));
-    EXPECT_EQ(block, "\nfrom django import forms\nfrom .models import Post\n\n\n"
-                     "class PostForm(forms.ModelForm):\n    class Meta:\n        model = Post\n"
-                     "        fields = '__all__'\n");
-    EXPECT_EQ(block.size(), 150u);
-}
-
-TEST(UrlsModule, BlogPostIsExactly533Bytes) {
-    const std::string text = generators::urls::urls_module(make_ctx("blog", "Post"));
-    EXPECT_EQ(text,
-              "from django.urls import path\n"
-              "\n"
-              "from .views import (\n"
-              "    PostCreateView,\n"
-              "    PostDeleteView,\n"
-              "    PostDetailView,\n"
-              "    PostListView,\n"
-              "    PostUpdateView,\n"
-              ")\n"
-              "\n"
-              "app_name = \"blog\"\n"
-              "\n"
-              "urlpatterns = [\n"
-              "    path(\"\", PostListView.as_view(), name=\"post_list\"),\n"
-              "    path(\"create/\", PostCreateView.as_view(), name=\"post_create\"),\n"
-              "    path(\"<int:pk>/\", PostDetailView.as_view(), name=\"post_detail\"),\n"
-              "    path(\"<int:pk>/update/\", PostUpdateView.as_view(), name=\"post_update\"),\n"
-              "    path(\"<int:pk>/delete/\", PostDeleteView.as_view(), name=\"post_delete\"),\n"
-              "]\n");
-    EXPECT_EQ(text.size(), 533u);
-}
-
-TEST(UrlsModule, OrderItemInMyShop) {
-    const std::string text = generators::urls::urls_module(make_ctx("my_shop", "OrderItem"));
-    EXPECT_NE(text.find("\napp_name = \"my_shop\"\n"), std::string::npos);
-    for (const char* name : {"list", "create", "detail", "update", "delete"}) {
-        EXPECT_NE(text.find("name=\"orderitem_" + std::string(name) + "\""), std::string::npos);
-    }
-    EXPECT_NE(text.find("    OrderItemCreateView,\n"), std::string::npos);
-    EXPECT_NE(text.find("    OrderItemUpdateView,\n)\n"), std::string::npos);
 }
 
 } // namespace

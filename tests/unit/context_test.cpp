@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "context.hpp"
+#include "test_context.hpp"
 
 namespace {
 
@@ -36,27 +37,28 @@ TEST(NameRules, ModelNames) {
 
 TEST(DerivedNames, HumanNameAndSlug) {
     struct Case {
-        std::string model, human;
+        std::string model, human, slug;
     };
-    const Case cases[] = {{"Post", "post"},
-                          {"OrderItem", "order item"},
-                          {"HTMLPage", "h t m l page"},
-                          {"Order_Item", "order_ item"},
-                          {"Item2Box", "item2 box"},
-                          {"Post2", "post2"},
-                          {"A", "a"}};
+    const Case cases[] = {{"Post", "post", "post"},
+                          {"OrderItem", "order item", "orderitem"},
+                          {"HTMLPage", "h t m l page", "htmlpage"},
+                          {"Order_Item", "order_ item", "order_item"},
+                          {"Item2Box", "item2 box", "item2box"},
+                          {"Post2", "post2", "post2"},
+                          {"A", "a", "a"}};
     for (const Case& c : cases) {
-        ScaffoldContext ctx;
-        ctx.model = c.model;
+        const ScaffoldContext ctx = test_context::make("blog", c.model);
         EXPECT_EQ(ctx.human_name(), c.human) << c.model;
+        EXPECT_EQ(ctx.model_lower, c.slug) << c.model;
     }
 }
 
-TEST(DerivedNames, TemplateDirIsPathArithmeticOnly) {
-    ScaffoldContext ctx;
-    ctx.project_root = "/srv/site";
-    ctx.app = "blog";
+TEST(DerivedNames, FoldersArePathArithmeticOnly) {
+    const ScaffoldContext ctx = test_context::make("blog", "Post", {}, "/srv/site");
+    EXPECT_EQ(ctx.app_dir(), "/srv/site/blog");
+    EXPECT_EQ(ctx.template_folder(), "blog/templates/blog");
     EXPECT_EQ(ctx.template_dir(), "/srv/site/blog/templates/blog");
+    EXPECT_EQ(test_context::make("blog", "Post", {}, "/").template_dir(), "/blog/templates/blog");
 }
 
 // A temporary tree for the project-root search.

@@ -6,10 +6,11 @@
 #include <optional>
 
 #include "codegen/python.hpp"
-#include "context.hpp"
 #include "fs_test_support.hpp"
 #include "generators/app.hpp"
+#include "generators/form.hpp"
 #include "generators/urls.hpp"
+#include "test_context.hpp"
 
 namespace {
 
@@ -21,8 +22,9 @@ using fs_test::write;
 
 const std::string import_line = "from django.db import models\n";
 
-context::ScaffoldContext make_ctx(const std::string& root, bool force = false) {
-    return {"blog", "Post", "post", {{"title", "CharField"}}, root, force};
+// The blog Post with one title field, in the project at `root`.
+context::ScaffoldContext blog_post(const std::string& root, bool force = false) {
+    return test_context::make("blog", "Post", {{"title", "CharField"}}, root, force);
 }
 
 // What `body` printed on standard output, with its result beside it.
@@ -103,36 +105,36 @@ TEST(ImportCheck, RewriteKeepsLinksModeAndLosesNothingOnFailure) {
 
 TEST(CreateApp, FreshProject) {
     TempDir t;
-    ASSERT_EQ(outcome(generators::app::create_app(make_ctx(t.path()))), "ok");
+    ASSERT_EQ(outcome(generators::app::create_app(blog_post(t.path()))), "ok");
     EXPECT_TRUE(fs_test::is_dir(t / "blog/templates/blog"));
     for (const char* empty :
          {"__init__.py", "migrations/__init__.py", "views.py", "forms.py", "admin.py"}) {
         EXPECT_EQ(read(t / "blog/" + empty), "") << empty;
     }
     EXPECT_EQ(read(t / "blog/models.py"), import_line);
-    EXPECT_EQ(read(t / "blog/apps.py"), codegen::python::app_config(make_ctx(t.path())));
+    EXPECT_EQ(read(t / "blog/apps.py"), codegen::python::app_config(blog_post(t.path())));
     // A second run stops at the first package file.
-    EXPECT_EQ(outcome(generators::app::create_app(make_ctx(t.path()))),
+    EXPECT_EQ(outcome(generators::app::create_app(blog_post(t.path()))),
               "FileExists " + (t / "blog/__init__.py"));
 }
 
 TEST(CreateApp, ExistingAppFolder) {
     TempDir t;
     write(t / "blog/apps.py", "# mine\n");
-    ASSERT_EQ(outcome(generators::app::create_app(make_ctx(t.path()))), "ok");
+    ASSERT_EQ(outcome(generators::app::create_app(blog_post(t.path()))), "ok");
     EXPECT_FALSE(present(t / "blog/templates")); // left to the template step
     EXPECT_EQ(read(t / "blog/apps.py"), "# mine\n");
 
     write(t / "blog/models.py", "class Old: pass\n");
-    ASSERT_EQ(outcome(generators::app::create_app(make_ctx(t.path(), true))), "ok");
+    ASSERT_EQ(outcome(generators::app::create_app(blog_post(t.path(), true))), "ok");
     EXPECT_EQ(read(t / "blog/models.py"), import_line);
-    EXPECT_EQ(read(t / "blog/apps.py"), codegen::python::app_config(make_ctx(t.path())));
+    EXPECT_EQ(read(t / "blog/apps.py"), codegen::python::app_config(blog_post(t.path())));
 }
 
 TEST(CreateApp, StopsAtTheFirstPresentPackageFile) {
     TempDir t;
     write(t / "blog/migrations/__init__.py", "# kept\n");
-    EXPECT_EQ(outcome(generators::app::create_app(make_ctx(t.path()))),
+    EXPECT_EQ(outcome(generators::app::create_app(blog_post(t.path()))),
               "FileExists " + (t / "blog/migrations/__init__.py"));
     EXPECT_TRUE(present(t / "blog/__init__.py"));
     EXPECT_FALSE(present(t / "blog/models.py"));
@@ -143,14 +145,14 @@ TEST(CreateApp, AppPathThatIsAFileOrALink) {
     for (bool force : {false, true}) {
         TempDir t;
         write(t / "blog", "x");
-        EXPECT_EQ(outcome(generators::app::create_app(make_ctx(t.path(), force))),
+        EXPECT_EQ(outcome(generators::app::create_app(blog_post(t.path(), force))),
                   "File exists (os error 17)");
         EXPECT_EQ(read(t / "blog"), "x");
     }
     TempDir t;
     ::mkdir((t / "real").c_str(), 0777);
     ::symlink("real", (t / "blog").c_str());
-    ASSERT_EQ(outcome(generators::app::create_app(make_ctx(t.path()))), "ok");
+    ASSERT_EQ(outcome(generators::app::create_app(blog_post(t.path()))), "ok");
     EXPECT_EQ(read(t / "real/models.py"), import_line);
 }
 
@@ -166,7 +168,7 @@ TEST(GenerateUrls, OutcomeTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.present) + std::to_string(c.force));
         TempDir t;
-        const auto ctx = make_ctx(t.path(), c.force);
+        const auto ctx = blog_post(t.path(), c.force);
         const std::string path = t / "blog/urls.py";
         if (c.present) write(path, "# other routes\n");
         const auto [result, printed] =
@@ -180,12 +182,58 @@ TEST(GenerateUrls, OutcomeTable) {
 TEST(GenerateUrls, UrlsAndAppsModulesCompile) {
     if (::access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "no /usr/bin/python3";
     TempDir t;
-    context::ScaffoldContext ctx{"my_shop", "OrderItem", "orderitem", {}, t.path(), false};
+    const auto ctx = test_context::make("my_shop", "OrderItem", {}, t.path());
     write(t / "urls.py", generators::urls::urls_module(ctx));
     write(t / "apps.py", codegen::python::app_config(ctx));
     const std::string cmd =
         "cd '" + t.path() + "' && /usr/bin/python3 -B -m py_compile urls.py apps.py 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+TEST(FormBlock, PostWholeText) {
+    const auto ctx = test_context::make("blog", "Post");
+    EXPECT_EQ(generators::form::form_block(ctx),
+              "\nfrom django import forms\nfrom .models import Post\n\n\n"
+              "class PostForm(forms.ModelForm):\n    class Meta:\n        model = Post\n"
+              "        fields = '__all__'\n");
+    // A forms.py that holds the block holds its marker as a line of its own.
+    EXPECT_EQ(generators::form::form_block_marker(ctx), "class PostForm(forms.ModelForm):");
+    EXPECT_NE(generators::form::form_block(ctx).find("\nclass PostForm(forms.ModelForm):\n"),
+              std::string::npos);
+}
+
+TEST(UrlsModule, BlogPostWholeText) {
+    EXPECT_EQ(generators::urls::urls_module(test_context::make("blog", "Post")),
+              "from django.urls import path\n"
+              "\n"
+              "from .views import (\n"
+              "    PostCreateView,\n"
+              "    PostDeleteView,\n"
+              "    PostDetailView,\n"
+              "    PostListView,\n"
+              "    PostUpdateView,\n"
+              ")\n"
+              "\n"
+              "app_name = \"blog\"\n"
+              "\n"
+              "urlpatterns = [\n"
+              "    path(\"\", PostListView.as_view(), name=\"post_list\"),\n"
+              "    path(\"create/\", PostCreateView.as_view(), name=\"post_create\"),\n"
+              "    path(\"<int:pk>/\", PostDetailView.as_view(), name=\"post_detail\"),\n"
+              "    path(\"<int:pk>/update/\", PostUpdateView.as_view(), name=\"post_update\"),\n"
+              "    path(\"<int:pk>/delete/\", PostDeleteView.as_view(), name=\"post_delete\"),\n"
+              "]\n");
+}
+
+TEST(UrlsModule, OrderItemInMyShop) {
+    const std::string text =
+        generators::urls::urls_module(test_context::make("my_shop", "OrderItem"));
+    EXPECT_NE(text.find("\napp_name = \"my_shop\"\n"), std::string::npos);
+    for (const char* name : {"list", "create", "detail", "update", "delete"}) {
+        EXPECT_NE(text.find("name=\"orderitem_" + std::string(name) + "\""), std::string::npos);
+    }
+    EXPECT_NE(text.find("    OrderItemCreateView,\n"), std::string::npos);
+    EXPECT_NE(text.find("    OrderItemUpdateView,\n)\n"), std::string::npos);
 }
 
 } // namespace

@@ -5,24 +5,16 @@
 #include <vector>
 
 #include "../fixtures/my_shop_order_item.hpp"
-#include "context.hpp"
 #include "templates/pages.hpp"
 #include "templates/render.hpp"
+#include "test_context.hpp"
 
 namespace {
 
 using context::ScaffoldContext;
 using field::Field;
 using templates::Page;
-
-ScaffoldContext make_context(std::string app, std::string model, std::vector<Field> fields) {
-    std::string lower = model;
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return {std::move(app),    std::move(model), std::move(lower),
-            std::move(fields), "/no/project",    false};
-}
+using test_context::make;
 
 std::vector<Field> named(std::initializer_list<const char*> names) {
     std::vector<Field> fields;
@@ -41,20 +33,18 @@ std::map<std::string, int> placeholders(std::string_view text) {
     return found;
 }
 
+// The placeholders of each page text. Its bytes are pinned by the worked
+// example below, which compares every page as written.
 struct PageCase {
     const char* name;
     std::string_view text;
-    std::size_t lines;
-    std::size_t bytes;
     std::map<std::string, int> placeholders;
 };
 
 const PageCase page_cases[] = {
-    {"base", templates::base_page, 116, 4265, {{"{{APP_LABEL}}", 2}, {"{{APP}}", 1}}},
+    {"base", templates::base_page, {{"{{APP_LABEL}}", 2}, {"{{APP}}", 1}}},
     {"list",
      templates::list_page,
-     42,
-     1065,
      {{"{{APP}}", 1},
       {"{{MODEL_PLURAL}}", 2},
       {"{{MODEL_SINGULAR}}", 1},
@@ -65,8 +55,6 @@ const PageCase page_cases[] = {
       {"{{TABLE_CELLS}}", 1}}},
     {"detail",
      templates::detail_page,
-     20,
-     601,
      {{"{{APP}}", 1},
       {"{{MODEL_SINGULAR}}", 2},
       {"{{NS}}", 3},
@@ -74,22 +62,15 @@ const PageCase page_cases[] = {
       {"{{FIELD_ROWS}}", 1}}},
     {"form",
      templates::form_page,
-     17,
-     630,
      {{"{{APP}}", 1}, {"{{MODEL_SINGULAR}}", 2}, {"{{NS}}", 1}, {"{{SLUG}}", 1}}},
     {"confirm delete",
      templates::confirm_delete_page,
-     20,
-     561,
      {{"{{APP}}", 1}, {"{{MODEL_SINGULAR}}", 2}, {"{{NS}}", 1}, {"{{SLUG}}", 1}}},
 };
 
-TEST(PageTexts, LineAndByteCountsAndCommonForm) {
+TEST(PageTexts, CommonForm) {
     for (const PageCase& c : page_cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.text.size(), c.bytes);
-        EXPECT_EQ(static_cast<std::size_t>(std::count(c.text.begin(), c.text.end(), '\n')),
-                  c.lines);
         ASSERT_FALSE(c.text.empty());
         EXPECT_EQ(c.text.back(), '\n');
         EXPECT_FALSE(c.text.ends_with("\n\n"));
@@ -168,7 +149,7 @@ TEST(FieldRows, LabelsDropUnderscoresWhileNamesStayAsTyped) {
 }
 
 TEST(Render, AbsentAndEmptyRowsAgreeAndEveryPlaceholderGoes) {
-    const ScaffoldContext ctx = make_context("shop", "OrderItem", {});
+    const ScaffoldContext ctx = make("shop", "OrderItem", {});
     EXPECT_EQ(templates::render(templates::detail_page, ctx, std::nullopt),
               templates::render(templates::detail_page, ctx, ""));
     // MODEL_PLURAL must not eat the front of MODEL_PLURAL_LOWER.
@@ -180,8 +161,8 @@ TEST(Render, AbsentAndEmptyRowsAgreeAndEveryPlaceholderGoes) {
 }
 
 TEST(Pages, WorkedExampleIsWrittenByteForByte) {
-    const ScaffoldContext ctx = make_context(
-        "my_shop", "OrderItem", {{"first_name", "CharField"}, {"is_active", "BooleanField"}});
+    const ScaffoldContext ctx =
+        make("my_shop", "OrderItem", {{"first_name", "CharField"}, {"is_active", "BooleanField"}});
     const std::pair<Page, std::pair<std::string, const std::string*>> expected[] = {
         {Page::Base, {"base.html", &fixture::base_html}},
         {Page::List, {"orderitem_list.html", &fixture::list_html}},
@@ -202,7 +183,7 @@ TEST(Pages, WorkedExampleIsWrittenByteForByte) {
 }
 
 TEST(Pages, NoFieldsGiveTheFallbackRowsAndAnEmptyDetailLine) {
-    const ScaffoldContext ctx = make_context("shop", "Category", {});
+    const ScaffoldContext ctx = make("shop", "Category", {});
     const std::string list = templates::page_text(Page::List, ctx);
     EXPECT_NE(list.find("      <th>ID</th>\n      <th>Summary</th>\n\n      <th></th>\n"),
               std::string::npos);
@@ -230,7 +211,7 @@ TEST(Pages, ModelLabelCases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
-        const ScaffoldContext ctx = make_context("shop", c.model, named({"title"}));
+        const ScaffoldContext ctx = make("shop", c.model, named({"title"}));
         const std::string s = c.singular, p = c.plural, pl = c.plural_lower, slug = c.slug;
         EXPECT_EQ(templates::page_file_name(Page::List, ctx), slug + "_list.html");
         EXPECT_EQ(templates::page_text(Page::ConfirmDelete, ctx),
@@ -265,7 +246,7 @@ TEST(Pages, ModelLabelCases) {
 }
 
 TEST(Pages, FieldLabelCasesInListAndDetail) {
-    const ScaffoldContext ctx = make_context("shop", "Post", named({"first__name", "_", "_"}));
+    const ScaffoldContext ctx = make("shop", "Post", named({"first__name", "_", "_"}));
     const std::string list = templates::page_text(Page::List, ctx);
     EXPECT_NE(list.find("    <tr>\n      <th>ID</th>\n      <th>First Name</th>\n      <th></th>\n"
                         "      <th></th>\n\n      <th></th>\n    </tr>\n"),
