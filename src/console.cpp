@@ -6,15 +6,16 @@
 #include <string>
 #include <unistd.h>
 
-#include "os_error.hpp"
+#include "descriptor.hpp"
 
 namespace console {
 namespace {
 
 [[noreturn]] void die_after_failed_write(std::string_view stream, int code) {
-    const std::string message =
-        "error: failed printing to " + std::string(stream) + ": " + os_error::text(code) + "\n";
-    write_all(STDERR_FILENO, message); // nothing more can be done if this fails too
+    const std::string message = "error: failed printing to " + std::string(stream) + ": " +
+                                descriptor::error_text(code) + "\n";
+    // Nothing more can be done if this fails too.
+    [[maybe_unused]] const auto ignored = descriptor::write_all(STDERR_FILENO, message);
     _exit(write_failure_status);
 }
 
@@ -38,25 +39,14 @@ void prepare_process() {
     signal(SIGXFSZ, SIG_IGN);
 }
 
-int write_all(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = write(fd, text.data(), text.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (n == 0) return EIO;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
-
 void out(std::string_view text) {
-    if (const int code = write_all(STDOUT_FILENO, text)) die_after_failed_write("stdout", code);
+    const descriptor::Written w = descriptor::write_all(STDOUT_FILENO, text);
+    if (w.error != 0) die_after_failed_write("stdout", w.error);
 }
 
 void err(std::string_view text) {
-    if (const int code = write_all(STDERR_FILENO, text)) die_after_failed_write("stderr", code);
+    const descriptor::Written w = descriptor::write_all(STDERR_FILENO, text);
+    if (w.error != 0) die_after_failed_write("stderr", w.error);
 }
 
 } // namespace console

@@ -12,9 +12,6 @@ namespace console {
 // shows up as a failed write.
 void prepare_process();
 
-// Writes all of `text`; returns 0 or the errno of the failed write.
-int write_all(int fd, std::string_view text);
-
 // Write to standard output / error. A failure ends the process with status 101.
 void out(std::string_view text);
 void err(std::string_view text);

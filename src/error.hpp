@@ -22,7 +22,6 @@ struct IoError {
 };
 
 inline constexpr std::string_view invalid_utf8_message = "stream did not contain valid UTF-8";
-inline constexpr std::string_view write_zero_message = "failed to write whole buffer";
 inline constexpr std::string_view not_regular_message = "not a regular file";
 
 struct NotDjangoProject {

@@ -13,7 +13,7 @@
 #include "cli/help.hpp"
 #include "cli/similarity.hpp"
 #include "cli/usage_error.hpp"
-#include "console.hpp"
+#include "descriptor.hpp"
 #include "unicode.hpp"
 
 namespace cli {
@@ -340,7 +340,7 @@ ParseResult parse(const std::vector<std::string>& args) {
 int emit(const Exit& exit) {
     const int fd = exit.to_stderr ? STDERR_FILENO : STDOUT_FILENO;
     // The parser's texts are the one output whose failed write is not fatal.
-    (void)console::write_all(fd, exit.text.render(colour::enabled_for(fd)));
+    (void)descriptor::write_all(fd, exit.text.render(colour::enabled_for(fd)));
     return exit.status;
 }
 

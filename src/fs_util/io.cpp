@@ -14,10 +14,10 @@ std::size_t total_size(Pieces pieces) {
     return size;
 }
 
-fd::Written write_pieces(int fd, Pieces pieces) {
-    fd::Written all;
+descriptor::Written write_pieces(int fd, Pieces pieces) {
+    descriptor::Written all;
     for (std::string_view piece : pieces) {
-        const fd::Written w = fd::write_all(fd, piece);
+        const descriptor::Written w = descriptor::write_all(fd, piece);
         all.done += w.done;
         all.error = w.error;
         if (w.error != 0) break;
@@ -25,10 +25,11 @@ fd::Written write_pieces(int fd, Pieces pieces) {
     return all;
 }
 
-fd::Written write_pieces_at(int fd, Pieces pieces, off_t offset) {
-    fd::Written all;
+descriptor::Written write_pieces_at(int fd, Pieces pieces, off_t offset) {
+    descriptor::Written all;
     for (std::string_view piece : pieces) {
-        const fd::Written w = fd::write_all_at(fd, piece, offset + static_cast<off_t>(all.done));
+        const descriptor::Written w =
+            descriptor::write_all_at(fd, piece, offset + static_cast<off_t>(all.done));
         all.done += w.done;
         all.error = w.error;
         if (w.error != 0) break;
@@ -37,9 +38,8 @@ fd::Written write_pieces_at(int fd, Pieces pieces, off_t offset) {
 }
 
 std::unexpected<error::ScaffoldError> write_failure(int code) {
-    if (code == fd::wrote_nothing) {
-        return error::fail(
-            error::Io{error::IoError::with_message(std::string(error::write_zero_message))});
+    if (code == descriptor::wrote_nothing) {
+        return error::fail(error::Io{error::IoError::with_message(descriptor::error_text(code))});
     }
     return error::io_failure(code);
 }
@@ -49,10 +49,10 @@ bool is_errno(const error::ScaffoldError& e, int code) {
     return io != nullptr && io->error.code == code;
 }
 
-Result<fd::Fd> open_file(const std::string& path, int flags, mode_t mode) {
+Result<descriptor::Fd> open_file(const std::string& path, int flags, mode_t mode) {
     while (true) {
         const int fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
-        if (fd >= 0) return fd::Fd(fd);
+        if (fd >= 0) return descriptor::Fd(fd);
         if (errno != EINTR) return error::io_failure(errno);
     }
 }

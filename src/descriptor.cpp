@@ -1,9 +1,11 @@
-#include "fd.hpp"
+#include "descriptor.hpp"
 
 #include <cerrno>
 #include <unistd.h>
 
-namespace fd {
+#include "os_error.hpp"
+
+namespace descriptor {
 namespace {
 
 // One loop for both kinds of request; `offset` < 0 writes at the position.
@@ -42,6 +44,11 @@ void Fd::discard() {
     fd_ = -1;
 }
 
+std::string error_text(int error) {
+    if (error == wrote_nothing) return std::string(wrote_nothing_text);
+    return os_error::text(error);
+}
+
 Written write_all(int fd, std::string_view text) {
     return write_loop(fd, text, -1);
 }
@@ -50,4 +57,4 @@ Written write_all_at(int fd, std::string_view text, off_t offset) {
     return write_loop(fd, text, offset);
 }
 
-} // namespace fd
+} // namespace descriptor

@@ -3,11 +3,12 @@
 // loop for writing a whole text.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <sys/types.h>
 #include <utility>
 
-namespace fd {
+namespace descriptor {
 
 // A move-only owner of an open descriptor, closed by `close` or by the
 // destructor, whichever comes first.
@@ -45,10 +46,14 @@ struct Written {
     int error = 0;
 };
 inline constexpr int wrote_nothing = -1;
+inline constexpr std::string_view wrote_nothing_text = "failed to write whole buffer";
+
+// The text of a failed write's `error`: the system's, or `wrote_nothing_text`.
+std::string error_text(int error);
 
 // Hands the bytes to the system until none are left, repeating interrupted
 // requests: at the file position, or (`write_all_at`) from `offset` on.
 [[nodiscard]] Written write_all(int fd, std::string_view text);
 [[nodiscard]] Written write_all_at(int fd, std::string_view text, off_t offset);
 
-} // namespace fd
+} // namespace descriptor
