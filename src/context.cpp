@@ -45,17 +45,26 @@ error::Result<void> validate_model_name(std::string_view name) {
     return {};
 }
 
-error::Result<std::string> find_django_project_root(const std::string& start) {
-    auto canonical = fs_util::canonical(start);
-    if (!canonical) return error::pass(canonical);
-    std::string candidate = *canonical;
+namespace {
+
+// The search itself, from a folder given canonical.
+error::Result<std::string> search_upward(const std::string& canonical) {
+    std::string candidate = canonical;
     while (true) {
         if (fs_util::is_regular_file(fs_util::join(candidate, "manage.py"))) return candidate;
         if (candidate == "/" || candidate.empty()) break;
         const std::size_t slash = candidate.find_last_of('/');
         candidate = slash == 0 ? "/" : candidate.substr(0, slash);
     }
-    return error::fail(error::NotDjangoProject{*canonical});
+    return error::fail(error::NotDjangoProject{canonical});
+}
+
+} // namespace
+
+error::Result<std::string> find_django_project_root(const std::string& start) {
+    auto canonical = fs_util::canonical(start);
+    if (!canonical) return error::pass(canonical);
+    return search_upward(*canonical);
 }
 
 error::Result<ScaffoldContext> ScaffoldContext::create(std::string app, std::string model,
@@ -67,7 +76,9 @@ error::Result<ScaffoldContext> ScaffoldContext::create(std::string app, std::str
     if (auto ok = validate_model_name(model); !ok) return error::pass(ok);
     auto fields = field::parse_fields(field_specs);
     if (!fields) return error::pass(fields);
-    auto root = find_django_project_root(*cwd);
+    // The current folder as the system gives it is canonical already (no
+    // links, no dot segments), so it is searched from without resolving it.
+    auto root = search_upward(*cwd);
     if (!root) return error::pass(root);
     return make(std::move(app), std::move(model), std::move(*fields), std::move(*root), force);
 }

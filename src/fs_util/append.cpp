@@ -22,11 +22,12 @@ void cut_back(int fd, std::size_t appended) {
     }
 }
 
-// Appends to a module that exists.
-error::Result<void> append_existing(const std::string& path, std::string_view content) {
+} // namespace
+
+error::Result<void> append(const std::string& path, std::string_view content) {
     auto file = detail::open_file(path, O_WRONLY | O_APPEND);
-    if (!file) return error::fail(std::move(file.error()));
-    const fd::Written w = fd::write_all(file->get(), content);
+    if (!file) return error::pass(file);
+    const descriptor::Written w = descriptor::write_all(file->get(), content);
     if (w.error != 0) {
         cut_back(file->get(), w.done);
         return detail::write_failure(w.error);
@@ -40,23 +41,23 @@ error::Result<void> append_existing(const std::string& path, std::string_view co
     return {};
 }
 
-} // namespace
-
 error::Result<void> append_unique(const std::string& path, std::string_view marker,
                                   std::string_view content, bool /*force*/) {
-    if (!exists(path)) {
+    // The read answers the existence test too: only what a failed query
+    // would also call absent leads to creating the module, exclusively.
+    auto has = contains_text(path, marker);
+    if (!has && is_missing(has.error())) {
         if (auto made = create_dir_all(parent(path)); !made) return made;
         auto created = detail::create_exclusive(path, O_APPEND);
-        if (!created) return error::fail(std::move(created.error()));
+        if (!created) return error::pass(created);
         const std::string_view pieces[] = {content};
         if (*created) return detail::fill_new_file(std::move(**created), pieces);
-        // There after all (made meanwhile, or hidden from the query): it is
-        // tested for the marker like any module that is there.
+        // There after all (made meanwhile): tested like any module.
+        has = contains_text(path, marker);
     }
-    auto has = contains_text(path, marker);
-    if (!has) return error::fail(std::move(has.error()));
+    if (!has) return error::pass(has);
     if (*has) return {};
-    return append_existing(path, content);
+    return append(path, content);
 }
 
 } // namespace fs_util

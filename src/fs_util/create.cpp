@@ -18,7 +18,7 @@ namespace detail {
 Result<std::optional<NewFile>> create_exclusive(const std::string& path, int flags) {
     auto direct = open_file(path, flags | O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (direct) return NewFile{std::move(*direct), path};
-    if (!is_errno(direct.error(), EEXIST)) return error::fail(std::move(direct.error()));
+    if (!is_errno(direct.error(), EEXIST)) return error::pass(direct);
     return create_behind(path, flags);
 }
 
@@ -31,12 +31,12 @@ Result<std::optional<NewFile>> create_behind(const std::string& path, int flags)
     // taking it for "absent" would overwrite the file behind it.
     if (code != ENOENT) return io_failure(code);
     auto target = final_target(path);
-    if (!target) return error::fail(std::move(target.error()));
+    if (!target) return error::pass(target);
     if (target->st) return std::nullopt; // made meanwhile
     auto made = open_file(target->path, flags | O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (made) return NewFile{std::move(*made), std::move(target->path)};
     if (is_errno(made.error(), EEXIST)) return std::nullopt;
-    return error::fail(std::move(made.error()));
+    return error::pass(made);
 }
 
 Result<void> fill_new_file(NewFile file, Pieces content) {
@@ -65,10 +65,10 @@ error::Result<void> write_new(const std::string& path, std::string_view content,
     } else {
         // Nothing there: the folder is made first (which reports an entry
         // in its way), then the file.
-        if (auto made = create_dir_all(parent(path)); !made) return made;
+        if (auto made = detail::create_missing_dirs(parent(path)); !made) return made;
         created = detail::create_exclusive(path, 0);
     }
-    if (!created) return error::fail(std::move(created.error()));
+    if (!created) return error::pass(created);
     if (*created) return detail::fill_new_file(std::move(**created), pieces);
     if (!force) return error::fail(error::FileExists{path});
     return detail::replace_existing(path, pieces);
@@ -76,11 +76,11 @@ error::Result<void> write_new(const std::string& path, std::string_view content,
 
 error::Result<Creation> create_file(const std::string& path, std::string_view content) {
     auto created = detail::create_exclusive(path, 0);
-    if (!created) return error::fail(std::move(created.error()));
+    if (!created) return error::pass(created);
     if (!*created) return Creation::AlreadyThere;
     const std::string_view pieces[] = {content};
     if (auto filled = detail::fill_new_file(std::move(**created), pieces); !filled) {
-        return error::fail(std::move(filled.error()));
+        return error::pass(filled);
     }
     return Creation::Created;
 }

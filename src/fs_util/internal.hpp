@@ -10,7 +10,7 @@
 #include <sys/types.h>
 
 #include "error.hpp"
-#include "fd.hpp"
+#include "descriptor.hpp"
 
 namespace fs_util::detail {
 
@@ -22,15 +22,15 @@ using Pieces = std::span<const std::string_view>;
 std::size_t total_size(Pieces pieces);
 
 // Writes the pieces at the file position, or from `offset` on.
-fd::Written write_pieces(int fd, Pieces pieces);
-fd::Written write_pieces_at(int fd, Pieces pieces, off_t offset);
+descriptor::Written write_pieces(int fd, Pieces pieces);
+descriptor::Written write_pieces_at(int fd, Pieces pieces, off_t offset);
 
-// Io for an errno, or "failed to write whole buffer" for `fd::wrote_nothing`.
+// Io for an errno, or "failed to write whole buffer" for `descriptor::wrote_nothing`.
 std::unexpected<error::ScaffoldError> write_failure(int code);
 bool is_errno(const error::ScaffoldError& e, int code);
 
 // `open`, repeated when interrupted, close-on-exec.
-[[nodiscard]] Result<fd::Fd> open_file(const std::string& path, int flags, mode_t mode = 0);
+[[nodiscard]] Result<descriptor::Fd> open_file(const std::string& path, int flags, mode_t mode = 0);
 
 // The entry that a chain of symbolic links at the last component ends at
 // (the path itself when it is no link), with its metadata when it exists.
@@ -42,12 +42,15 @@ struct Target {
 
 std::string base_name(std::string_view path);
 
+// create_dir_all for a folder that is probably missing: mkdir comes first.
+[[nodiscard]] Result<void> create_missing_dirs(const std::string& path);
+
 // The file's bytes, unchecked; only regular files and folders are read.
 [[nodiscard]] Result<std::string> read_bytes(const std::string& path);
 
 // A file that this run created, removed again when writing it fails.
 struct NewFile {
-    fd::Fd fd;
+    descriptor::Fd fd;
     std::string path;
 };
 // Creates `path` exclusively (O_EXCL plus `flags`, write only). When

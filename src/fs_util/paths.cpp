@@ -105,6 +105,29 @@ error::Result<void> create_dir_all(const std::string& path) {
     return make_dirs(path);
 }
 
+error::Result<void> create_dirs_below(const std::string& base, std::string_view below) {
+    std::string path = base;
+    while (!below.empty()) {
+        const std::size_t slash = below.find('/');
+        path = join(path, below.substr(0, slash));
+        below.remove_prefix(slash == std::string_view::npos ? below.size() : slash + 1);
+        if (::mkdir(path.c_str(), 0777) == 0) continue;
+        const int code = errno;
+        if (code != EEXIST) return io_failure(code);
+        if (auto level = existing_level(path); !level) return level;
+    }
+    return {};
+}
+
+namespace detail {
+
+Result<void> create_missing_dirs(const std::string& path) {
+    if (path.empty()) return {};
+    return make_dirs(path);
+}
+
+} // namespace detail
+
 namespace detail {
 
 std::string base_name(std::string_view path) {

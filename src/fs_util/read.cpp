@@ -9,8 +9,10 @@
 #include <fcntl.h>
 #include <memory>
 #include <new>
+#include <span>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "fs_util.hpp"
 #include "fs_util/internal.hpp"
@@ -28,7 +30,7 @@ std::unexpected<error::ScaffoldError> not_utf8() {
 }
 
 struct Readable {
-    fd::Fd fd;
+    descriptor::Fd fd;
     std::size_t size; // as the file's metadata gives it; 0 for a folder
 };
 
@@ -37,7 +39,7 @@ struct Readable {
 // could be endless, so both are refused before any read.
 error::Result<Readable> open_for_reading(const std::string& path) {
     auto file = detail::open_file(path, O_RDONLY | O_NONBLOCK);
-    if (!file) return error::fail(std::move(file.error()));
+    if (!file) return error::pass(file);
     struct stat st;
     if (::fstat(file->get(), &st) != 0) return io_failure(errno);
     if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
@@ -93,19 +95,28 @@ std::size_t whole_sequences_end(const char* data, std::size_t from, std::size_t 
     return to;
 }
 
-error::Result<bool> search(int fd, std::size_t size, std::string_view needle) {
+// Reads the file piece by piece, checking that it is UTF-8 as a whole and
+// looking for each needle, also across the borders of the pieces.
+error::Result<std::vector<bool>> search(int fd, std::size_t size,
+                                        std::span<const std::string_view> needles) {
     // A file of known size ends there without a read to find its end.
     std::size_t left = size > 0 ? size : SIZE_MAX;
-    constexpr std::size_t piece = 65536;
+    std::size_t longest = 0;
+    for (std::string_view needle : needles) longest = std::max(longest, needle.size());
+    // Pieces of 64 KiB, or the whole file when it is smaller, which spares
+    // a small module a large buffer; a file of no known size goes by 4 KiB.
+    const std::size_t piece = size > 0 ? std::min<std::size_t>(65536, size) : 4096;
     // Room for a piece after what is kept from the one before: at most the
-    // needle less one byte, or an unfinished sequence of three.
-    const std::size_t room = piece + needle.size() + 4;
+    // longest needle less one byte, or an unfinished sequence of three.
+    const std::size_t room = piece + longest + 4;
     const auto buffer = std::make_unique_for_overwrite<char[]>(room); // no zero fill
     char* const data = buffer.get();
-    std::size_t have = 0;     // bytes in the buffer
-    std::size_t checked = 0;  // of these, known to be valid UTF-8
-    std::size_t searched = 0; // no match of the needle starts before this
-    bool found = needle.empty();
+    std::size_t have = 0;    // bytes in the buffer
+    std::size_t checked = 0; // of these, known to be valid UTF-8
+    // For each needle: found, or no match of it starts before `searched`.
+    std::vector<bool> found(needles.size());
+    std::vector<std::size_t> searched(needles.size(), 0);
+    for (std::size_t i = 0; i < needles.size(); ++i) found[i] = needles[i].empty();
     while (true) {
         const ssize_t n = ::read(fd, data + have, std::min(room - have, left));
         if (n < 0) {
@@ -121,20 +132,26 @@ error::Result<bool> search(int fd, std::size_t size, std::string_view needle) {
             return not_utf8();
         }
         checked = whole;
-        if (!found) {
-            if (std::string_view(data, have).find(needle, searched) != std::string_view::npos) {
-                found = true;
-            } else if (have >= needle.size()) {
-                searched = std::max(searched, have - needle.size() + 1);
+        const std::string_view text(data, have);
+        std::size_t keep_from = checked; // the whole file is checked even once all are found
+        for (std::size_t i = 0; i < needles.size(); ++i) {
+            if (found[i]) continue;
+            if (text.find(needles[i], searched[i]) != std::string_view::npos) {
+                found[i] = true;
+                continue;
             }
+            if (have >= needles[i].size()) {
+                searched[i] = std::max(searched[i], have - needles[i].size() + 1);
+            }
+            keep_from = std::min(keep_from, searched[i]);
         }
         if (at_end) break;
-        // The whole file is checked even once the needle is found.
-        const std::size_t keep_from = found ? checked : std::min(checked, searched);
         std::memmove(data, data + keep_from, have - keep_from);
         have -= keep_from;
         checked -= keep_from;
-        if (!found) searched -= keep_from;
+        for (std::size_t i = 0; i < needles.size(); ++i) {
+            if (!found[i]) searched[i] -= keep_from;
+        }
     }
     return found;
 }
@@ -145,7 +162,7 @@ namespace detail {
 
 Result<std::string> read_bytes(const std::string& path) {
     auto opened = open_for_reading(path);
-    if (!opened) return error::fail(std::move(opened.error()));
+    if (!opened) return error::pass(opened);
     try {
         return read_all(opened->fd.get(), opened->size);
     } catch (const std::bad_alloc&) {
@@ -162,14 +179,26 @@ error::Result<std::string> read_text(const std::string& path) {
     return text;
 }
 
-error::Result<bool> contains_text(const std::string& path, std::string_view needle) {
+error::Result<std::vector<bool>> contains_each(const std::string& path,
+                                               std::initializer_list<std::string_view> needles) {
     auto opened = open_for_reading(path);
-    if (!opened) return error::fail(std::move(opened.error()));
+    if (!opened) return error::pass(opened);
     try {
-        return search(opened->fd.get(), opened->size, needle);
+        return search(opened->fd.get(), opened->size,
+                      std::span<const std::string_view>(needles.begin(), needles.size()));
     } catch (const std::bad_alloc&) {
         return io_failure(ENOMEM);
     }
+}
+
+error::Result<bool> contains_text(const std::string& path, std::string_view needle) {
+    auto found = contains_each(path, {needle});
+    if (!found) return error::pass(found);
+    return found->front();
+}
+
+bool is_missing(const error::ScaffoldError& e) {
+    return detail::is_errno(e, ENOENT) || detail::is_errno(e, ENOTDIR);
 }
 
 } // namespace fs_util

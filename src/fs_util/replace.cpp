@@ -117,7 +117,7 @@ enum class Route { Replaced, InPlace };
 // A fresh file in `dir`: unnamed (O_TMPFILE) where possible, else a hidden
 // file named after the target. `name` is set once the file has a name.
 struct Fresh {
-    fd::Fd fd;
+    descriptor::Fd fd;
     std::string name;
     bool unnamed = false;
     ~Fresh() {
@@ -140,7 +140,7 @@ bool make_fresh(Fresh& fresh, const std::string& dir, const std::string& base, b
     std::string name = hidden_name(dir, base);
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    fresh.fd = fd::Fd(fd);
+    fresh.fd = descriptor::Fd(fd);
     fresh.name = std::move(name);
     return true;
 }
@@ -205,7 +205,7 @@ Result<Attempt> replace_once(const std::string& target, int old_fd, const struct
 Result<Route> replace_via_fresh_file(const std::string& path, int old_fd, const struct stat& old,
                                      Pieces content) {
     auto target = final_target(path);
-    if (!target) return error::fail(std::move(target.error()));
+    if (!target) return error::pass(target);
     // The name must still lead to the file that is open; if not, the write
     // goes to that file, in place.
     const auto& now = target->st;
@@ -214,7 +214,7 @@ Result<Route> replace_via_fresh_file(const std::string& path, int old_fd, const 
     }
     for (const bool unnamed : {true, false}) {
         auto attempt = replace_once(target->path, old_fd, old, content, unnamed);
-        if (!attempt) return error::fail(std::move(attempt.error()));
+        if (!attempt) return error::pass(attempt);
         if (*attempt == Attempt::Replaced) return Route::Replaced;
         if (*attempt == Attempt::InPlace) return Route::InPlace;
     }
@@ -228,23 +228,23 @@ Result<Route> replace_via_fresh_file(const std::string& path, int old_fd, const 
 // it still fits a full disk or a size limit. A process killed in the middle
 // can leave a mix, which is why the replacement is preferred where it can be
 // made the old file's equal.
-Result<void> rewrite_in_place(const std::string& path, fd::Fd file, std::size_t old_size,
+Result<void> rewrite_in_place(const std::string& path, descriptor::Fd file, std::size_t old_size,
                               Pieces content) {
     // The old bytes, for putting back. A file we may not read cannot be put
     // back and is written as a plain write would; any other failure to read
     // it (no memory for a copy included) stops before anything is written.
     auto saved = read_bytes(path);
-    if (!saved && !is_errno(saved.error(), EACCES)) return error::fail(std::move(saved.error()));
+    if (!saved && !is_errno(saved.error(), EACCES)) return error::pass(saved);
     const auto put_back = [&saved](int fd, std::size_t overwritten) {
         if (!saved) return;
         const std::string_view old = *saved;
         // Best effort: the failure being undone is the one to report.
         [[maybe_unused]] const bool restored =
-            fd::write_all_at(fd, old.substr(0, overwritten), 0).error == 0 &&
+            descriptor::write_all_at(fd, old.substr(0, overwritten), 0).error == 0 &&
             ::ftruncate(fd, static_cast<off_t>(old.size())) == 0;
     };
     const std::size_t size = total_size(content);
-    const fd::Written w = write_pieces_at(file.get(), content, 0);
+    const descriptor::Written w = write_pieces_at(file.get(), content, 0);
     if (w.error != 0) {
         put_back(file.get(), w.done);
         return write_failure(w.error);
@@ -271,7 +271,7 @@ Result<void> rewrite_in_place(const std::string& path, fd::Fd file, std::size_t 
 
 // A device or a pipe, opened without blocking: written in place with the
 // flag cleared, as a plain write would.
-Result<void> write_special(fd::Fd file, Pieces content) {
+Result<void> write_special(descriptor::Fd file, Pieces content) {
     if (::fcntl(file.get(), F_SETFL, 0) != 0) return io_failure(errno);
     if (const int code = write_pieces(file.get(), content).error; code != 0) {
         return write_failure(code);
@@ -286,13 +286,13 @@ Result<void> replace_existing(const std::string& path, Pieces content) {
     // Without blocking, so that a pipe with no reader fails at once (ENXIO)
     // instead of waiting for one; regular files do not heed the flag.
     auto file = open_file(path, O_WRONLY | O_NONBLOCK);
-    if (!file) return error::fail(std::move(file.error()));
+    if (!file) return error::pass(file);
     struct stat st;
     if (::fstat(file->get(), &st) != 0) return io_failure(errno);
     if (!S_ISREG(st.st_mode)) return write_special(std::move(*file), content);
     if (st.st_nlink == 1) {
         auto route = replace_via_fresh_file(path, file->get(), st, content);
-        if (!route) return error::fail(std::move(route.error()));
+        if (!route) return error::pass(route);
         if (*route == Route::Replaced) return {};
     }
     return rewrite_in_place(path, std::move(*file), static_cast<std::size_t>(st.st_size), content);

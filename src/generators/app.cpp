@@ -33,9 +33,13 @@ std::string module_path(const context::ScaffoldContext& ctx, Module module) {
 
 error::Result<void> create_app(const context::ScaffoldContext& ctx) {
     // An app folder that is there already (or anything else of that name) is
-    // left for the template step to complete.
+    // left for the template step to complete. A missing one is made with its
+    // template folder, level by level down from the project root.
     if (!fs_util::exists(ctx.app_dir())) {
-        if (auto made = fs_util::create_dir_all(ctx.template_dir()); !made) return made;
+        if (auto made = fs_util::create_dirs_below(ctx.project_root, ctx.template_folder());
+            !made) {
+            return made;
+        }
     }
 
     // The package files in the order they are written: the first one present
@@ -52,31 +56,40 @@ error::Result<void> create_app(const context::ScaffoldContext& ctx) {
         }
     }
 
-    // A developer's own apps.py is kept unless --force asks for a new one.
+    // A developer's own apps.py is kept unless --force asks for a new one:
+    // it is only ever created, and something already there is left alone.
     const std::string apps_path = module_path(ctx, Module::Apps);
-    if (ctx.force || !fs_util::exists(apps_path)) {
-        return fs_util::write_new(apps_path, codegen::python::app_config(ctx), ctx.force);
-    }
+    if (ctx.force) return fs_util::write_new(apps_path, codegen::python::app_config(ctx), true);
+    auto created = fs_util::create_file(apps_path, codegen::python::app_config(ctx));
+    if (!created) return error::pass(created);
     return {};
 }
 
-error::Result<void> ensure_models_import(const std::string& models_path) {
-    const std::string line = std::string(models_import) + "\n";
-    if (!fs_util::exists(models_path)) {
-        // Created exclusively: a file that appeared meanwhile, or that a
-        // failed query hid, is checked as it stands instead of replaced.
+error::Result<bool> ensure_models_import(const std::string& models_path, std::string_view marker) {
+    // One read answers the import check and the caller's marker test; only
+    // a module without the import is read again, whole, for the rewrite.
+    auto found = fs_util::contains_each(models_path, {models_import, marker});
+    if (!found && fs_util::is_missing(found.error())) {
+        // Created exclusively: a file that appeared meanwhile is checked as
+        // it stands instead of replaced.
+        const std::string line = std::string(models_import) + "\n";
         auto created = fs_util::create_file(models_path, line);
-        if (!created) return error::fail(std::move(created.error()));
-        if (*created == fs_util::Creation::Created) return {};
+        if (!created) return error::pass(created);
+        if (*created == fs_util::Creation::Created) return false;
+        found = fs_util::contains_each(models_path, {models_import, marker});
     }
-    // Nearly every module has the import, so the test reads it piece by
-    // piece; only a module that lacks it is read whole, for the rewrite.
-    auto has = fs_util::contains_text(models_path, models_import);
-    if (!has) return error::fail(std::move(has.error()));
-    if (*has) return {};
-    auto text = fs_util::read_text(models_path);
-    if (!text) return error::fail(std::move(text.error()));
-    return fs_util::rewrite_file(models_path, {line, *text});
+    if (!found) return error::pass(found);
+    const bool has_import = (*found)[0];
+    const bool has_marker = (*found)[1];
+    if (!has_import) {
+        auto text = fs_util::read_text(models_path);
+        if (!text) return error::pass(text);
+        const std::string line = std::string(models_import) + "\n";
+        if (auto rewritten = fs_util::rewrite_file(models_path, {line, *text}); !rewritten) {
+            return error::pass(rewritten);
+        }
+    }
+    return has_marker;
 }
 
 } // namespace generators::app

@@ -25,7 +25,9 @@ std::string module_path(const context::ScaffoldContext& ctx, Module module);
 [[nodiscard]] error::Result<void> create_app(const context::ScaffoldContext& ctx);
 
 // Makes sure models.py imports Django's models module, creating the file or
-// putting the import line in front of its text.
-[[nodiscard]] error::Result<void> ensure_models_import(const std::string& models_path);
+// putting the import line in front of its text. Tells, from the same read,
+// whether the module holds `marker` (which no import line can hold).
+[[nodiscard]] error::Result<bool> ensure_models_import(const std::string& models_path,
+                                                       std::string_view marker);
 
 } // namespace generators::app

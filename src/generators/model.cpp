@@ -8,29 +8,25 @@
 namespace generators::model {
 
 error::Result<void> generate_model(const context::ScaffoldContext& ctx) {
-    const std::string app_dir = ctx.app_dir();
-    if (!fs_util::is_dir(app_dir)) return error::fail(error::AppNotFound{ctx.app});
+    if (!fs_util::is_dir(ctx.app_dir())) return error::fail(error::AppNotFound{ctx.app});
 
-    const std::string models_path = fs_util::join(app_dir, "models.py");
-    if (auto ok = app::ensure_models_import(models_path); !ok) return ok;
-
-    const std::string class_marker = "class " + ctx.model + "(models.Model):";
-    if (fs_util::exists(models_path)) {
-        auto has = fs_util::contains_text(models_path, class_marker);
-        if (!has) return error::fail(std::move(has.error()));
-        if (!ctx.force && *has) {
-            console::out("\u23ed\ufe0f  Model '" + ctx.model + "' already exists (skipped)\n");
-            return {};
+    // The import check reads models.py once for the class test and the
+    // block's own marker test too: the class marker is the block's marker.
+    const std::string models_path = app::module_path(ctx, app::Module::Models);
+    const std::string class_marker = codegen::python::model_class_marker(ctx);
+    auto has_class = app::ensure_models_import(models_path, class_marker);
+    if (!has_class) return error::pass(has_class);
+    if (*has_class && !ctx.force) {
+        console::out("\u23ed\ufe0f  Model '" + ctx.model + "' already exists (skipped)\n");
+        return {};
+    }
+    if (!*has_class) {
+        if (auto ok = fs_util::append(models_path, codegen::python::model_class(ctx)); !ok) {
+            return ok;
         }
     }
-
-    if (auto ok = fs_util::append_unique(models_path, class_marker,
-                                         codegen::python::model_class(ctx), ctx.force);
-        !ok) {
-        return ok;
-    }
-    const std::string admin_marker = "@admin.register(" + ctx.model + ")";
-    if (auto ok = fs_util::append_unique(fs_util::join(app_dir, "admin.py"), admin_marker,
+    if (auto ok = fs_util::append_unique(app::module_path(ctx, app::Module::Admin),
+                                         codegen::python::admin_registration_marker(ctx),
                                          codegen::python::admin_registration(ctx), ctx.force);
         !ok) {
         return ok;
