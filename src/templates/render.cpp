@@ -59,16 +59,32 @@ std::vector<std::string> detail_rows(const std::vector<field::Field>& fields) {
     return rows;
 }
 
-std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
+std::string fill(std::string_view text, std::span<const Value> values) {
     std::string out;
-    out.reserve(text.size());
+    out.reserve(text.size() + 256);
     std::size_t pos = 0;
     while (true) {
-        const std::size_t hit = text.find(from, pos);
-        if (hit == std::string_view::npos) break;
-        out.append(text.substr(pos, hit - pos));
-        out.append(to);
-        pos = hit + from.size();
+        const std::size_t open = text.find("{{", pos);
+        if (open == std::string_view::npos) break;
+        const std::size_t name_at = open + 2;
+        const std::size_t close = text.find("}}", name_at);
+        const Value* hit = nullptr;
+        if (close != std::string_view::npos) {
+            const std::string_view name = text.substr(name_at, close - name_at);
+            for (const Value& v : values) {
+                if (v.placeholder == name) hit = &v;
+            }
+        }
+        if (hit == nullptr) {
+            // Not one of ours (a Django tag or variable): kept, and the
+            // scan goes on from its second brace, which may open one of ours.
+            out.append(text.substr(pos, open + 1 - pos));
+            pos = open + 1;
+            continue;
+        }
+        out.append(text.substr(pos, open - pos));
+        out.append(hit->value);
+        pos = close + 2;
     }
     out.append(text.substr(pos));
     return out;
@@ -83,13 +99,16 @@ Labels labels(const context::ScaffoldContext& ctx) {
 std::string render(std::string_view page, const context::ScaffoldContext& ctx,
                    std::optional<std::string_view> rows) {
     const Labels l = labels(ctx);
-    std::string out = replace_all(page, "{{APP}}", ctx.app);
-    out = replace_all(out, "{{NS}}", ctx.app);
-    out = replace_all(out, "{{SLUG}}", ctx.model_lower);
-    out = replace_all(out, "{{MODEL_SINGULAR}}", l.singular);
-    out = replace_all(out, "{{MODEL_PLURAL}}", l.plural);
-    out = replace_all(out, "{{MODEL_PLURAL_LOWER}}", l.plural_lower);
-    return replace_all(out, "{{FIELD_ROWS}}", rows.value_or(std::string_view{}));
+    const Value values[] = {
+        {"APP", ctx.app},
+        {"NS", ctx.app},
+        {"SLUG", ctx.model_lower},
+        {"MODEL_SINGULAR", l.singular},
+        {"MODEL_PLURAL", l.plural},
+        {"MODEL_PLURAL_LOWER", l.plural_lower},
+        {"FIELD_ROWS", rows.value_or(std::string_view{})},
+    };
+    return fill(page, values);
 }
 
 std::string page_file_name(Page page, const context::ScaffoldContext& ctx) {
@@ -112,16 +131,16 @@ std::string page_text(Page page, const context::ScaffoldContext& ctx) {
     switch (page) {
     case Page::Base: {
         // The base page is the app's frame, not one model's page: it skips `render`.
-        const std::string with_label = replace_all(base_page, "{{APP_LABEL}}", labels(ctx).plural);
-        return replace_all(with_label, "{{APP}}", ctx.app);
+        const std::string label = labels(ctx).plural;
+        const Value values[] = {{"APP_LABEL", label}, {"APP", ctx.app}};
+        return fill(base_page, values);
     }
     case Page::List: {
         const bool none = ctx.fields.empty();
         const std::string headers = none ? "      <th>Summary</th>\n" : table_headers(ctx.fields);
         const std::string cells = none ? "      <td>{{ item }}</td>\n" : table_cells(ctx.fields);
-        const std::string rendered = render(list_page, ctx, std::nullopt);
-        return replace_all(replace_all(rendered, "{{TABLE_HEADERS}}", headers), "{{TABLE_CELLS}}",
-                           cells);
+        const Value rows[] = {{"TABLE_HEADERS", headers}, {"TABLE_CELLS", cells}};
+        return fill(render(list_page, ctx, std::nullopt), rows);
     }
     case Page::Detail: {
         const std::vector<std::string> rows = detail_rows(ctx.fields);

@@ -3,6 +3,7 @@
 // placeholder replacement that turns a page text into a model's page.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,9 +34,16 @@ std::string table_cells(const std::vector<field::Field>& fields);
 // `field_row` of every field, in order.
 std::vector<std::string> detail_rows(const std::vector<field::Field>& fields);
 
-// Every non-overlapping occurrence of `from`, left to right; inserted text is
-// not scanned again.
-std::string replace_all(std::string_view text, std::string_view from, std::string_view to);
+// A placeholder's name (APP for {{APP}}) and the text that stands for it.
+struct Value {
+    std::string_view placeholder;
+    std::string_view value;
+};
+// Every occurrence of each placeholder named in `values`, replaced in one
+// pass from left to right; what is put in is not scanned again, and other
+// double braces are kept. The same as replacing them one after the other,
+// since no value holds a placeholder.
+std::string fill(std::string_view text, std::span<const Value> values);
 
 // The model's labels: Order Item, Order Items, order items.
 struct Labels {

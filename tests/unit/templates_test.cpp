@@ -156,8 +156,19 @@ TEST(Render, AbsentAndEmptyRowsAgreeAndEveryPlaceholderGoes) {
     EXPECT_EQ(templates::render("{{MODEL_PLURAL}}|{{MODEL_PLURAL_LOWER}}|{{MODEL_SINGULAR}}", ctx,
                                 std::nullopt),
               "Order Items|order items|Order Item");
-    EXPECT_EQ(templates::replace_all("aaa", "aa", "a"), "aa");
-    EXPECT_EQ(templates::replace_all("{{APP}}{{APP}}", "{{APP}}", "{{APP}}x"), "{{APP}}x{{APP}}x");
+}
+
+TEST(Render, FillReplacesOursAndKeepsEveryOtherBrace) {
+    const templates::Value values[] = {{"APP", "{{APP}}x"}, {"NS", "ns"}};
+    const std::pair<std::string, std::string> cases[] = {
+        {"{{APP}}{{APP}}", "{{APP}}x{{APP}}x"}, // what is put in is not scanned again
+        {"{{ object.pk }} {{NS}}", "{{ object.pk }} ns"},
+        {"{{OTHER}} {{app}} {{NS", "{{OTHER}} {{app}} {{NS"},
+        {"{{{NS}}}", "{ns}"},
+        {"{% url '{{NS}}:x' %}", "{% url 'ns:x' %}"},
+        {"", ""},
+    };
+    for (const auto& [text, want] : cases) EXPECT_EQ(templates::fill(text, values), want) << text;
 }
 
 TEST(Pages, WorkedExampleIsWrittenByteForByte) {
