@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "temp_files.hpp"
+
 namespace harness {
 
 inline const std::string brund_bin = BRUND_BIN;
@@ -41,33 +43,14 @@ struct Run {
 Run run(const std::vector<std::string>& args, const Options& options = {});
 Run run_in(const std::string& cwd, const std::vector<std::string>& args);
 
-// A fresh folder below the system's temporary folder (or below `base`),
-// removed with the object.
-class TempDir {
-  public:
-    TempDir();
-    explicit TempDir(const std::string& base);
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
-
-  private:
-    std::string path_;
-};
-
-// A temporary folder that holds a manage.py, as a Django project does.
-class Project : public TempDir {
-  public:
-    Project();
-    explicit Project(const std::string& base);
-};
-
-std::string read_file(const std::string& path);
-void write_file(const std::string& path, const std::string& content); // parents made
-bool exists(const std::string& path);
-void make_dirs(const std::string& path);
+// The shared temporary folders and file helpers, under the names the
+// black-box tests use.
+using temp_files::exists;
+using temp_files::make_dirs;
+using temp_files::Project;
+using temp_files::read_file;
+using temp_files::TempDir;
+using temp_files::write_file;
 
 // Every regular file below `root` (links not followed), relative path to bytes;
 // folders map to "<dir>" and links to "-> target".

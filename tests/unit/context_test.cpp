@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "context.hpp"
+#include "temp_files.hpp"
 #include "test_context.hpp"
 
 namespace {
@@ -64,14 +65,8 @@ TEST(DerivedNames, FoldersArePathArithmeticOnly) {
 // A temporary tree for the project-root search.
 class RootSearch : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/brund-root-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        char* real = realpath(pattern, nullptr);
-        base = real;
-        std::free(real);
-    }
-    void TearDown() override { [[maybe_unused]] int rc = std::system(("rm -rf " + base).c_str()); }
+    temp_files::TempDir tree;
+    const std::string& base = tree.path();
     void dir(const std::string& rel) { ASSERT_EQ(mkdir((base + "/" + rel).c_str(), 0777), 0); }
     void file(const std::string& rel) {
         const int fd = open((base + "/" + rel).c_str(), O_WRONLY | O_CREAT, 0666);
@@ -84,7 +79,6 @@ class RootSearch : public ::testing::Test {
     error::Result<std::string> find(const std::string& rel) {
         return context::find_django_project_root(base + "/" + rel);
     }
-    std::string base;
 };
 
 TEST_F(RootSearch, NearestAncestorWithRegularManagePyWins) {

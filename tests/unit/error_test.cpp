@@ -19,7 +19,8 @@ TEST(ErrorReport, EveryVariantRendersTitleDetailAndHint) {
     };
     const Case cases[] = {
         {error::NotDjangoProject{"/srv/x"},
-         "error: not a Django project\n\n  manage.py was not found in:\n    /srv/x\n  or any parent "
+         "error: not a Django project\n\n  manage.py was not found in:\n    /srv/x\n  or any "
+         "parent "
          "directory.\n\nhint: change into your Django project root (the folder that contains "
          "manage.py), then run brund again.\n"},
         {error::InvalidAppName{"Blog"},
@@ -64,7 +65,8 @@ TEST(ErrorReport, LineFeedsInPayloadSplitAndCarriageReturnBeforeThemDisappears) 
     const ScaffoldError io = error::Io{error::IoError::with_message("x\n\ny\n")};
     EXPECT_EQ(joined(io), "error: I/O error\n\n  x\n  \n  y\n");
     // A carriage return at the very end of the detail stays.
-    EXPECT_EQ(joined(error::Io{error::IoError::with_message("x\r")}), "error: I/O error\n\n  x\r\n");
+    EXPECT_EQ(joined(error::Io{error::IoError::with_message("x\r")}),
+              "error: I/O error\n\n  x\r\n");
 }
 
 TEST(ErrorReport, InvalidUtf8InPathsBecomesReplacementCharacter) {
