@@ -74,8 +74,13 @@ std::vector<std::pair<double, std::string>> scored(std::string_view word,
         const Counts counts = count(word, candidate);
         if (above_threshold(counts)) out.emplace_back(value(counts), candidate);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    // By score, candidates of equal score in their given order. A handful of
+    // words: insertion keeps it stable without a sort's temporary buffer.
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        for (std::size_t j = i; j > 0 && out[j].first < out[j - 1].first; --j) {
+            std::swap(out[j], out[j - 1]);
+        }
+    }
     return out;
 }
 

@@ -56,7 +56,7 @@ bool same_inode_flags(int a, int b) {
     return !got_a && !got_b && unsupported(code_a) && unsupported(code_b);
 }
 
-// Every extended attribute by name, in the order the system lists them;
+// Every extended attribute with its value, sorted by name;
 // empty when the file system has none; nothing when a query fails.
 std::optional<std::vector<std::pair<std::string, std::string>>> xattrs_of(int fd) {
     std::string names;
