@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <sys/mount.h>
@@ -325,6 +326,9 @@ struct Row {
     std::function<std::vector<std::string>(const std::string& path, const Tree& before)> stages;
     // Options of the faulty run only (limits); the layout sets the rest.
     std::function<void(harness::Options&)> limit;
+    // A single run in which the close that ends the writing of this file
+    // (relative to the project) fails with EIO.
+    std::string close_fails_after_writing;
 };
 
 void PrintTo(const Row& row, std::ostream* os) {
@@ -465,6 +469,27 @@ std::vector<Row> rows() {
                 Fault::Eio)
                 .stages = import_stage;
         }
+    }
+
+    // 6. A close that fails after a rewrite in place, or an append: the old
+    //    bytes are put back (sweeps cannot tell this from a finished step).
+    const std::pair<const char*, std::vector<std::string>> closes[] = {{"models.py", gen_model},
+                                                                       {"views.py", gen_view}};
+    for (const auto& [module, args] : closes) {
+        Row& r = add("FailedCloseAfterWriting" + std::string(module == std::string("models.py")
+                                                                 ? "AHardLinkedModelsPy"
+                                                                 : "ViewsPy"),
+                     hard_linked(modules), args);
+        r.close_fails_after_writing = std::string("blog/") + module;
+        r.expect = fails(eio);
+        r.needs_unsanitized = true;
+    }
+    {
+        Row& r =
+            add("FailedCloseAfterRewritingAHardLinkedPage", hard_linked(old_pages), force_template);
+        r.close_fails_after_writing = pages + "base.html";
+        r.expect = fails(eio);
+        r.needs_unsanitized = true;
     }
 
     // 3. Pipes where the stack goes: refused at once, nothing blocks.
@@ -703,13 +728,58 @@ bool injected(const std::string& trace) {
            text.find("killed by SIGKILL") != std::string::npos;
 }
 
+// The command under strace, `trace` written with the paths of descriptors.
+harness::Run run_traced(Scene& s, const Row& row, const std::string& trace,
+                        const std::vector<std::string>& filters) {
+    std::vector<std::string> args = {"-y", "-o", trace};
+    for (const std::string& filter : filters) {
+        args.push_back("-e");
+        args.push_back(filter);
+    }
+    args.push_back(harness::brund_bin);
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    harness::Options options = s.options;
+    options.program = strace_bin;
+    return harness::run(args, options);
+}
+
+// Which close of a run ends the writing of `rel`: the first close of its
+// descriptor after a write to it, counted among all closes.
+int close_after_writing(const Row& row, const std::string& rel) {
+    Scene s(row.place);
+    row.layout(s);
+    harness::TempDir traces;
+    run_traced(s, row, traces / "trace", {"trace=close,write,pwrite64"});
+    const std::string file = "/" + rel + ">";
+    int closes = 0;
+    bool written = false;
+    std::istringstream lines(harness::read_file(traces / "trace"));
+    for (std::string line; std::getline(lines, line);) {
+        const bool about_file = line.find(file) != std::string::npos;
+        if (line.starts_with("close(")) {
+            ++closes;
+            if (about_file && written) return closes;
+        } else if (about_file) {
+            written = true;
+        }
+    }
+    throw std::runtime_error("no close after a write to " + rel);
+}
+
 void run_once(const Row& row) {
     const Clean clean = clean_run(row);
     Scene s(row.place);
     row.layout(s);
     const Tree before = harness::inspect(s.project.path());
     if (row.limit) row.limit(s.options);
-    const harness::Run r = harness::run(row.args, s.options);
+    harness::TempDir traces;
+    const harness::Run r =
+        row.close_fails_after_writing.empty()
+            ? harness::run(row.args, s.options)
+            : run_traced(s, row, traces / "trace",
+                         {"trace=close", "inject=close:error=EIO:when=" +
+                                             std::to_string(close_after_writing(
+                                                 row, row.close_fails_after_writing))});
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.status, row.expect.status) << r.err;
