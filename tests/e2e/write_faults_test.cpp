@@ -841,8 +841,13 @@ TEST_P(WriteFaults, StatusOutputAndEveryEntry) {
     if ((row.needs_unsanitized || row.fault != Fault::Once) && sanitized()) {
         GTEST_SKIP() << "the sanitizer runtime would meet the limit or the injected calls itself";
     }
-    if (row.fault != Fault::Once) {
+    if (row.fault != Fault::Once || !row.close_fails_after_writing.empty()) {
         ASSERT_EQ(::access(strace_bin.c_str(), X_OK), 0) << "strace is missing";
+        harness::Options probe;
+        probe.program = strace_bin;
+        if (harness::run({"-o", "/dev/null", "/bin/true"}, probe).status != 0) {
+            GTEST_SKIP() << "strace cannot trace a process here (ptrace refused)";
+        }
     }
     try {
         if (row.fault == Fault::Once) {
