@@ -798,8 +798,9 @@ void sweep(const Row& row) {
     const std::vector<std::string> calls =
         killing ? std::vector<std::string>{"write", "pwrite64"} : eio_calls;
     harness::TempDir traces;
+    int runs = 0;
     for (const std::string& call : calls) {
-        for (int n = 1;; ++n) {
+        for (int n = 1;; ++n, ++runs) {
             SCOPED_TRACE(call + " #" + std::to_string(n));
             Scene s(row.place);
             row.layout(s);
@@ -831,6 +832,7 @@ void sweep(const Row& row) {
             ASSERT_EQ(wrong, "") << "status " << r.status << ", stderr: " << r.err;
         }
     }
+    testing::Test::RecordProperty("runs", runs);
 }
 
 class WriteFaults : public testing::TestWithParam<Row> {};
