@@ -22,34 +22,6 @@
 namespace harness {
 namespace {
 
-void snapshot_into(const std::string& root, const std::string& rel,
-                   std::map<std::string, std::string>& out) {
-    const std::string path = rel.empty() ? root : root + "/" + rel;
-    DIR* dir = opendir(path.c_str());
-    if (!dir) return;
-    while (dirent* e = readdir(dir)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        const std::string child_rel = rel.empty() ? name : rel + "/" + name;
-        const std::string child = root + "/" + child_rel;
-        struct stat st;
-        if (lstat(child.c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) {
-            out[child_rel] = "<dir>";
-            snapshot_into(root, child_rel, out);
-        } else if (S_ISLNK(st.st_mode)) {
-            char target[4096];
-            const ssize_t n = readlink(child.c_str(), target, sizeof target);
-            out[child_rel] = "-> " + std::string(target, n > 0 ? static_cast<size_t>(n) : 0);
-        } else if (S_ISREG(st.st_mode)) {
-            out[child_rel] = read_file(child);
-        } else {
-            out[child_rel] = "<special>";
-        }
-    }
-    closedir(dir);
-}
-
 double now_seconds() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -161,15 +133,6 @@ Run run_in(const std::string& cwd, const std::vector<std::string>& args) {
     return run(args, options);
 }
 
-std::map<std::string, std::string> snapshot(const std::string& root) {
-    std::map<std::string, std::string> out;
-    snapshot_into(root, "", out);
-    return out;
-}
-
-} // namespace harness
-
-namespace harness {
 namespace {
 
 std::map<std::string, std::string> xattrs_of(const std::string& path) {
@@ -283,6 +246,17 @@ std::string differences(const Tree& want, const Tree& got) {
     }
     for (const auto& [path, e] : got) {
         if (!want.contains(path)) out += "extra " + path + ": " + describe(e) + "\n";
+    }
+    return out;
+}
+
+std::map<std::string, std::string> snapshot(const std::string& root) {
+    std::map<std::string, std::string> out;
+    for (const auto& [path, e] : inspect(root)) {
+        out[path] = e.kind == "dir"    ? "<dir>"
+                    : e.kind == "link" ? "-> " + e.data
+                    : e.kind == "file" ? e.data
+                                       : "<special>";
     }
     return out;
 }
