@@ -53,7 +53,7 @@ using temp_files::TempDir;
 using temp_files::write_file;
 
 // Every regular file below `root` (links not followed), relative path to bytes;
-// folders map to "<dir>" and links to "-> target".
+// folders map to "<dir>", links to "-> target" and other kinds to "<special>".
 std::map<std::string, std::string> snapshot(const std::string& root);
 
 // One entry of a tree with everything a write could change about it.
