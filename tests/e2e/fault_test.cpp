@@ -21,6 +21,8 @@
 
 namespace {
 
+using harness::io_report;
+
 using Tree = std::map<std::string, std::string>;
 
 const std::vector<std::string> scaffold_args = {"scaffold", "blog", "Post", "title:CharField"};
@@ -69,9 +71,6 @@ std::vector<std::string> package_keys(bool with_urls) {
     return keys;
 }
 
-std::string io_report(const std::string& text) {
-    return "error: I/O error\n\n  " + text + "\n";
-}
 const std::string not_utf8 = io_report("stream did not contain valid UTF-8");
 const std::string too_large = io_report("File too large (os error 27)");
 const std::string no_space = io_report("No space left on device (os error 28)");

@@ -261,4 +261,8 @@ std::map<std::string, std::string> snapshot(const std::string& root) {
     return out;
 }
 
+std::string io_report(const std::string& text) {
+    return "error: I/O error\n\n  " + text + "\n";
+}
+
 } // namespace harness

@@ -56,6 +56,9 @@ using temp_files::write_file;
 // folders map to "<dir>", links to "-> target" and other kinds to "<special>".
 std::map<std::string, std::string> snapshot(const std::string& root);
 
+// The whole report of an Io error whose detail is `text`.
+std::string io_report(const std::string& text);
+
 // One entry of a tree with everything a write could change about it.
 struct Entry {
     std::string kind;  // file, dir, link, fifo, char, block, socket

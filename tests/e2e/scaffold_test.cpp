@@ -14,6 +14,8 @@
 
 namespace {
 
+using harness::io_report;
+
 using Files = std::map<std::string, std::string>;
 
 const std::vector<std::string> scaffold_args = {"scaffold", "my_shop", "OrderItem",
@@ -67,10 +69,6 @@ const std::string scaffold_out = python_lines + urls_line + templates_line + sum
 std::string file_exists_report(const std::string& path) {
     return "error: file already exists\n\n  refusing to overwrite:\n    " + path +
            "\n\nhint: pass --force to overwrite existing files.\n";
-}
-
-std::string io_report(const std::string& detail) {
-    return "error: I/O error\n\n  " + detail + "\n";
 }
 
 // The five pages, relative to the app folder.

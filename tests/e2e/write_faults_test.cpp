@@ -39,15 +39,14 @@
 
 namespace {
 
+using harness::io_report;
+
 using harness::Entry;
 using harness::Tree;
 
 const std::string strace_bin = "/usr/bin/strace";
 const std::string import_line = "from django.db import models\n";
 
-std::string io_report(const std::string& text) {
-    return "error: I/O error\n\n  " + text + "\n";
-}
 const std::string eio = io_report("Input/output error (os error 5)");
 const std::string too_large = io_report("File too large (os error 27)");
 const std::string no_space = io_report("No space left on device (os error 28)");
